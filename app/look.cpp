@@ -1,0 +1,33 @@
+#include "app/look.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPalette>
+
+void colour_button(QAbstractButton *button, QColor fill)
+{
+    const QString base = fill.name();
+    const QString pressed = fill.darker(115).name();
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: %1; color: #000000; border: 3px outset %2; border-radius: 4px; padding: 2px; }"
+        "QPushButton:focus { border-color: #404040; }"
+        "QPushButton:pressed, QPushButton:checked { background-color: %3; border-style: inset; }")
+                              .arg(base, fill.lighter(105).name(), pressed));
+}
+
+void colour_label(QLabel *label, QColor text)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void fill_background(QWidget *widget, QColor fill)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, fill);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}

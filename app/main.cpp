@@ -1,0 +1,15 @@
+#include "app/screenops.h"
+#include "app/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The screen operations end the program when no screen is left, hidden records screen or not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    start_program();
+    const int code = QApplication::exec();
+    screens().reset();
+    return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The program's own message boxes: Japanese buttons, CR line breaks shown as line breaks.
+
+enum class MessageButtons { ok, yes_no };
+enum class MessageAnswer { ok, yes, no };
+
+struct MessageRequest
+{
+    QString text;   // as the program wrote it, CR line breaks included
+    QString title;
+    MessageButtons buttons;
+};
+
+void message_ok(QWidget *parent, const QString &text, const QString &title);
+bool ask_yes_no(QWidget *parent, const QString &text, const QString &title);  // true on はい
+
+// Tests answer boxes here instead of the user; nullptr restores the real boxes.
+using MessageResponder = std::function<MessageAnswer(const MessageRequest &)>;
+void set_message_responder(MessageResponder responder);

@@ -1,0 +1,54 @@
+#include "app/pacer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+Pacer *installed = nullptr;
+bool ending = false;
+
+} // namespace
+
+void ClockPacer::pause_seconds(int seconds)
+{
+    QElapsedTimer clock;  // monotonic: a change of the wall clock does not shorten the pause
+    clock.start();
+    const qint64 wanted = qint64(seconds) * 1000;
+    while (!ending && clock.elapsed() < wanted) {
+        QEventLoop loop;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        wake.start(static_cast<int>(wanted - clock.elapsed()));
+        loop.exec();
+    }
+}
+
+Pacer &pacer()
+{
+    static ClockPacer clock_pacer;
+    return installed ? *installed : clock_pacer;
+}
+
+void set_pacer(Pacer *replacement)
+{
+    installed = replacement;
+}
+
+void pause_seconds(int seconds)
+{
+    pacer().pause_seconds(seconds);
+}
+
+void set_program_ending(bool value)
+{
+    ending = value;
+}
+
+bool program_ending()
+{
+    return ending;
+}

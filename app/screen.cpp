@@ -1,0 +1,81 @@
+#include "app/screen.h"
+
+#include "app/pacer.h"
+#include "app/screenops.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPushButton>
+#include <QTimer>
+
+Screen::Screen(ScreenName name) : name_(name)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+}
+
+bool Screen::pause_open(int seconds)
+{
+    const QPointer<Screen> self(this);
+    pause_seconds(seconds);
+    return self && !self->closed_;
+}
+
+void Screen::set_default_button(QAbstractButton *button)
+{
+    default_button_ = button;
+}
+
+bool Screen::preview_key(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    // a focused push button takes Enter itself, as it does on the platform this program comes from
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (focused && !focused->isCheckable() && focused->window() == this) {
+        if (!event->isAutoRepeat())
+            focused->click();
+        return true;
+    }
+    if (default_button_ && default_button_->isVisible() && default_button_->isEnabled()) {
+        if (!event->isAutoRepeat())
+            default_button_->click();
+        return true;
+    }
+    return false;
+}
+
+void Screen::close_box()
+{
+    screens().close(name_);
+}
+
+bool Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !closed_) {
+        // Queued, so that a handler still on the stack finishes first.
+        if (screens().note_activation(this))
+            QTimer::singleShot(0, this, [this] {
+                if (!closed_)
+                    activate_actions();
+            });
+    }
+    return QMainWindow::event(event);
+}
+
+void Screen::closeEvent(QCloseEvent *event)
+{
+    if (!closed_) {
+        event->ignore();  // the screen operations decide: close, or hide for a screen that asks for it
+        close_box();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Screen::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    Q_EMIT left();
+}

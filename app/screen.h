@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/catalogue.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAbstractButton;
+class QKeyEvent;
+
+// Base of every top-level screen: its name for the screen operations, its activate actions,
+// the default button for Enter, and whether it has been closed (for handlers resuming after a pause).
+class Screen : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Screen(ScreenName name);
+
+    ScreenName screen_name() const { return name_; }
+
+    // Set once the screen operations have closed the screen; it is destroyed when control returns to the event loop.
+    bool is_closed() const { return closed_; }
+
+    // pause_seconds, then true while this screen is still open. A handler that gets false returns at once.
+    bool pause_open(int seconds);
+
+    // Enter presses this button unless the focus is on another push button.
+    void set_default_button(QAbstractButton *button);
+
+    // Sees every key press meant for a control of this screen, before that control; true swallows the key.
+    virtual bool preview_key(QKeyEvent *event);
+
+Q_SIGNALS:
+    void left();  // hidden or closed
+
+protected:
+    // Runs each time the screen becomes the program's active window, after the opening handler has returned.
+    virtual void activate_actions() {}
+    // The closing actions of the screen operations' close (only screens that have any override this).
+    virtual void closing_actions() {}
+    // The window's close box; by default the screen is closed.
+    virtual void close_box();
+
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    friend class ScreenOps;
+    ScreenName name_;
+    bool closed_ = false;
+    QPointer<QAbstractButton> default_button_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QtGlobal>
+
+#include <optional>
+
+class QMainWindow;
+class QWidget;
+
+// Placing windows and controls on the display.
+
+// The display the screens fill; tests may pin it to a size of their choosing.
+QRect display_geometry();
+void set_display_override(std::optional<QRect> display);
+
+// What the window manager adds around a client area (title bar, borders).
+// Learned at start-up from a probe window; zero where there is no window manager.
+QMargins frame_margins();
+void learn_frame_margins();
+
+// Outer frame, title bar included, covers the whole display; not maximised.
+void fill_screen(QMainWindow *window);
+
+// Outer frame of `outer` pixels, centred on the display.
+void size_and_center(QWidget *window, QSize outer);
+void center_on_screen(QWidget *window);
+
+// Inside the frame, title bar and menu bar: for a main window, its central widget's area.
+QSize client_size(const QMainWindow *window);
+
+// Applied in the order width, height, left, top, in the container's pixels.
+void place_control(QWidget *control, qint16 width, qint16 height, qint16 left, qint16 top);

@@ -1,0 +1,172 @@
+#include "app/screenops.h"
+
+#include "app/pacer.h"
+#include "app/screen.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+
+ScreenOps &screens()
+{
+    static ScreenOps ops;
+    return ops;
+}
+
+void ScreenOps::register_screen(ScreenName name, Factory factory)
+{
+    factories_[name] = std::move(factory);
+}
+
+Screen *ScreenOps::loaded(ScreenName name) const
+{
+    const auto found = loaded_.find(name);
+    return found == loaded_.end() ? nullptr : found->second.data();
+}
+
+Screen *ScreenOps::load(ScreenName name)
+{
+    if (Screen *screen = loaded(name))
+        return screen;
+    const auto factory = factories_.find(name);
+    Q_ASSERT(factory != factories_.end());
+    install_key_preview();
+    Screen *screen = factory->second();
+    loaded_[name] = screen;
+    return screen;
+}
+
+Screen *ScreenOps::open(ScreenName name)
+{
+    Screen *screen = load(name);
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return screen;
+}
+
+void ScreenOps::open_modal(ScreenName name)
+{
+    Screen *screen = load(name);
+    screen->setWindowModality(Qt::ApplicationModal);
+    QPointer<Screen> watched(screen);
+    QEventLoop loop;
+    connect(screen, &Screen::left, &loop, &QEventLoop::quit);
+    connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
+    open(name);
+    if (watched && watched->isVisible() && !watched->is_closed() && !ended_)
+        loop.exec();
+}
+
+void ScreenOps::close(ScreenName name)
+{
+    Screen *screen = loaded(name);
+    loaded_.erase(name);
+    if (!screen || screen->closed_)
+        return;
+    screen->closing_actions();
+    screen->closed_ = true;
+    screen->hide();
+    // Destroyed later: a handler of this screen may still be on the stack (paused or in its click).
+    screen->deleteLater();
+    schedule_end_check();
+}
+
+void ScreenOps::hide(ScreenName name)
+{
+    if (Screen *screen = loaded(name)) {
+        screen->hide();
+        schedule_end_check();
+    }
+}
+
+Screen *ScreenOps::open_exercise(int index)
+{
+    return open(catalogue_entry(index).screen);
+}
+
+void ScreenOps::end_program()
+{
+    ended_ = true;
+    set_program_ending(true);
+    for (auto &[name, screen] : loaded_) {
+        if (!screen)
+            continue;
+        screen->closed_ = true;
+        screen->hide();
+        screen->deleteLater();
+    }
+    loaded_.clear();
+    if (end_action_)
+        end_action_();
+    else
+        QCoreApplication::exit(0);
+}
+
+void ScreenOps::set_end_action(std::function<void()> action)
+{
+    end_action_ = std::move(action);
+}
+
+void ScreenOps::reset()
+{
+    for (auto &[name, screen] : loaded_)
+        delete screen.data();
+    loaded_.clear();
+    last_active_ = nullptr;
+    ended_ = false;
+    set_program_ending(false);
+}
+
+bool ScreenOps::note_activation(Screen *screen)
+{
+    if (last_active_ == screen)
+        return false;
+    last_active_ = screen;
+    return true;
+}
+
+void ScreenOps::install_key_preview()
+{
+    if (filter_installed_ || !qApp)
+        return;
+    qApp->installEventFilter(this);
+    filter_installed_ = true;
+}
+
+bool ScreenOps::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    // A key is delivered to the focused control and then passed up to its parents: preview it once, at the first.
+    QWidget *focus = QApplication::focusWidget();
+    const bool first_delivery = focus ? widget == focus : widget->isWindow();
+    auto *screen = qobject_cast<Screen *>(widget->window());
+    if (!first_delivery || !screen || screen->closed_)
+        return false;
+    return screen->preview_key(static_cast<QKeyEvent *>(event));
+}
+
+void ScreenOps::schedule_end_check()
+{
+    if (end_check_pending_)
+        return;
+    end_check_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        end_check_pending_ = false;
+        check_program_end();
+    });
+}
+
+void ScreenOps::check_program_end()
+{
+    if (ended_)
+        return;
+    // No visible screen left: end, even when a hidden screen (the records screen) is still loaded.
+    for (const auto &[name, screen] : loaded_)
+        if (screen && screen->isVisible())
+            return;
+    end_program();
+}

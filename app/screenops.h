@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/catalogue.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class Screen;
+
+// Opens, loads, hides and closes the screens by name, and ends the program when no screen is left.
+// Screens never construct one another: they ask here.
+class ScreenOps : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Factory = std::function<Screen *()>;
+
+    void register_screen(ScreenName name, Factory factory);
+
+    // Creates the screen (its constructor runs the load actions) unless loaded, then shows it and brings it to the front.
+    Screen *open(ScreenName name);
+    // As open; returns when the screen is hidden or closed. Other screens take no input meanwhile.
+    void open_modal(ScreenName name);
+    // Creates the screen without showing it; a loaded screen is left alone.
+    Screen *load(ScreenName name);
+    // Runs the closing actions and destroys the screen; nothing happens when it is not loaded.
+    void close(ScreenName name);
+    void hide(ScreenName name);
+
+    Screen *loaded(ScreenName name) const;
+
+    // Opens the screen of catalogue entry `index` (0..7).
+    Screen *open_exercise(int index);
+
+    // All screens vanish at once, no closing actions run, and the program ends.
+    void end_program();
+    bool program_ended() const { return ended_; }
+
+    // What ending does after the screens are gone; by default the application's event loops quit.
+    void set_end_action(std::function<void()> action);
+
+    // Tests: destroy every screen now and start over.
+    void reset();
+
+    // Called by a screen when it becomes active; true when this counts as an activation
+    // (coming from another of the program's screens, or the first time), false on a return from another application.
+    bool note_activation(Screen *screen);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void install_key_preview();
+    void schedule_end_check();
+    void check_program_end();
+
+    std::map<ScreenName, Factory> factories_;
+    std::map<ScreenName, QPointer<Screen>> loaded_;
+    QPointer<Screen> last_active_;
+    std::function<void()> end_action_;
+    bool ended_ = false;
+    bool filter_installed_ = false;
+    bool end_check_pending_ = false;
+};
+
+ScreenOps &screens();

@@ -1,0 +1,27 @@
+#include "app/startup.h"
+
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/screenregistry.h"
+#include "app/settings.h"
+
+#include <QApplication>
+#include <QDir>
+
+void enter_program_folder()
+{
+    // Every data file is opened by its bare name relative to this folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+}
+
+void start_program()
+{
+    map_font_faces();
+    enter_program_folder();
+    load_settings(app_state());
+    learn_frame_margins();
+    register_all_screens();
+    screens().open(ScreenName::title);
+}

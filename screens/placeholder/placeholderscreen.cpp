@@ -1,0 +1,31 @@
+#include "screens/placeholder/placeholderscreen.h"
+
+#include "app/fonts.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PlaceholderScreen::PlaceholderScreen(ScreenName name) : Screen(name)
+{
+    setWindowTitle(QStringLiteral("じゅんびちゅう"));
+    fill_screen(this);
+    auto *area = new QWidget(this);
+    setCentralWidget(area);
+    auto *column = new QVBoxLayout(area);
+    auto *label = new QLabel(QStringLiteral("このもんだいは　じゅんびちゅうだよ"), area);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(gothic(24, true));
+    cmdmodoru = new QPushButton(QStringLiteral("もどる"), area);
+    cmdmodoru->setObjectName(QStringLiteral("cmdmodoru"));
+    cmdmodoru->setFont(gothic(20, true));
+    column->addWidget(label);
+    column->addWidget(cmdmodoru, 0, Qt::AlignCenter);
+    set_default_button(cmdmodoru);
+    connect(cmdmodoru, &QPushButton::clicked, this, [this] {
+        screens().open(ScreenName::title);
+        screens().close(screen_name());
+    });
+}

@@ -1,0 +1,254 @@
+#include "screens/title/frmhyosi.h"
+
+#include "app/appstate.h"
+#include "app/catalogue.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/messagebox.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/settings.h"
+#include "screens/title/titletexts.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSvgWidget>
+
+namespace {
+
+struct Design
+{
+    int left, top, width, height;
+    float font;  // 0: no font size of its own
+};
+
+// Design units of a client area 569 pixels high.
+constexpr Design lbl1_design{100, 40, 600, 40, 24};
+constexpr Design list_design{50, 100, 300, 250, 18};
+constexpr Design cmdok_design{250, 450, 300, 50, 20};
+constexpr Design cmdseiseki_design{600, 450, 150, 50, 20};
+constexpr Design imghyosi_design{400, 100, 350, 350, 0};
+constexpr Design picerabu_design{50, 360, 180, 75, 0};
+constexpr Design cmdgakusyusya_design{50, 450, 150, 50, 16};
+constexpr Design op1_design{10, 5, 160, 30, 13};
+constexpr Design op2_design{10, 37, 160, 30, 13};
+
+template <typename Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+void place(QWidget *control, const Design &design, float scale)
+{
+    place_control(control, scaled(scale, design.width), scaled(scale, design.height), scaled(scale, design.left),
+                  scaled(scale, design.top));
+}
+
+void size_font(QWidget *control, const Design &design, float scale)
+{
+    QFont font = control->font();
+    font.setPointSizeF(scaled_font(scale, design.font));
+    control->setFont(font);
+}
+
+} // namespace
+
+QString &frmhyosi::credit_keys()
+{
+    static QString keys;
+    return keys;
+}
+
+frmhyosi::frmhyosi() : Screen(ScreenName::title)
+{
+    setWindowTitle(title_texts::caption());
+    make_controls();
+    make_menus();
+    place_controls();
+    fill_list();
+    AppState &state = app_state();
+    op1->setChecked(true);
+    state.sound_off = 0;
+    show_records_state();
+    state.result_pending = false;
+    state.learner_name.clear();
+    state.learner_mode = false;
+    List1->setFocus();
+}
+
+void frmhyosi::make_controls()
+{
+    auto *area = new QWidget(this);
+    setCentralWidget(area);
+    fill_background(area, QColor(0xFF, 0x80, 0x80));
+
+    cmdgakusyusya = named(new QPushButton(title_texts::learner_button(), area), "cmdgakusyusya");
+    colour_button(cmdgakusyusya, Qt::white);
+    cmdseiseki = named(new QPushButton(title_texts::records_button(), area), "cmdseiseki");
+    colour_button(cmdseiseki, QColor(0xFF, 0xFF, 0x00));
+    cmdseiseki->setToolTip(title_texts::records_tooltip());
+
+    picerabu = named(new QWidget(area), "picerabu");
+    fill_background(picerabu, QColor(0xFF, 0xFF, 0xC0));
+    op2 = named(new QPushButton(title_texts::sound_off(), picerabu), "op2");
+    op1 = named(new QPushButton(title_texts::sound_on(), picerabu), "op1");
+    auto *sound = new QButtonGroup(this);
+    for (QPushButton *option : {op1, op2}) {
+        option->setCheckable(true);
+        option->setFont(gothic(13, true));
+        colour_button(option, QColor(0xFF, 0xFF, 0x00));
+        sound->addButton(option);
+    }
+    sound->setExclusive(true);
+
+    cmdok = named(new QPushButton(title_texts::start(), area), "cmdok");
+    cmdok->setFont(gothic(20, true));
+    colour_button(cmdok, QColor(0x00, 0xFF, 0x00));
+    set_default_button(cmdok);
+
+    List1 = named(new QListWidget(area), "List1");
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setFont(gothic(18));
+
+    imghyosi = named(new QSvgWidget(QStringLiteral(":/pictures/panda.svg"), area), "imghyosi");
+    lbl1 = named(new QLabel(title_texts::choose(), area), "lbl1");
+    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1->setFont(gothic(24, true));
+    colour_label(lbl1, QColor(0x00, 0x00, 0xFF));
+
+    setTabOrder(List1, cmdok);
+    setTabOrder(cmdok, op1);
+    setTabOrder(op1, op2);
+    setTabOrder(op2, cmdseiseki);
+    setTabOrder(cmdseiseki, cmdgakusyusya);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [](int row) {
+        if (row >= 0)
+            app_state().exercise_index = static_cast<qint16>(row);
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { start_exercise(); });
+    connect(cmdok, &QPushButton::clicked, this, [this] { start_exercise(); });
+    connect(op1, &QPushButton::clicked, this, [] { app_state().sound_off = 0; });
+    connect(op2, &QPushButton::clicked, this, [] { app_state().sound_off = 1; });
+    connect(cmdgakusyusya, &QPushButton::clicked, this, [] { screens().open_modal(ScreenName::learners); });
+    connect(cmdseiseki, &QPushButton::clicked, this, [] {
+        app_state().result_pending = false;
+        screens().open_modal(ScreenName::records);
+    });
+}
+
+void frmhyosi::make_menus()
+{
+    QMenu *mnufile = named(menuBar()->addMenu(title_texts::file_menu()), "mnufile");
+    mnuend = named(mnufile->addAction(title_texts::end_item()), "mnuend");
+    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+
+    QMenu *mnuseiseki = named(menuBar()->addMenu(title_texts::records_menu()), "mnuseiseki");
+    mnuonsiyou = named(mnuseiseki->addAction(title_texts::records_on_item()), "mnuonsiyou");
+    mnunosiyou = named(mnuseiseki->addAction(title_texts::records_off_item()), "mnunosiyou");
+    connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
+    connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
+}
+
+void frmhyosi::place_controls()
+{
+    fill_screen(this);
+    layout_scale_ = ::layout_scale(client_size(this).height());
+    const float scale = layout_scale_;
+    place(lbl1, lbl1_design, scale);
+    place(List1, list_design, scale);
+    place(cmdok, cmdok_design, scale);
+    place(cmdseiseki, cmdseiseki_design, scale);
+    place(imghyosi, imghyosi_design, scale);
+    place(picerabu, picerabu_design, scale);
+    place(cmdgakusyusya, cmdgakusyusya_design, scale);
+    place(op1, op1_design, scale);
+    place(op2, op2_design, scale);
+    for (const auto &[control, design] : {std::pair<QWidget *, Design>{lbl1, lbl1_design},
+                                          {List1, list_design},
+                                          {cmdok, cmdok_design},
+                                          {cmdseiseki, cmdseiseki_design},
+                                          {cmdgakusyusya, cmdgakusyusya_design},
+                                          {op1, op1_design},
+                                          {op2, op2_design}})
+        size_font(control, design, scale);
+}
+
+void frmhyosi::fill_list()
+{
+    for (const CatalogueEntry &entry : exercise_catalogue())
+        List1->addItem(entry.list_text);
+    List1->setCurrentRow(0);  // sets exercise_index to 0
+    app_state().exercise_index = 0;
+}
+
+void frmhyosi::show_records_state()
+{
+    const bool on = app_state().records_enabled;
+    mnuonsiyou->setEnabled(!on);
+    mnunosiyou->setEnabled(on);
+    cmdseiseki->setVisible(on);
+    cmdgakusyusya->setVisible(on);
+}
+
+void frmhyosi::start_exercise()
+{
+    if (!List1->currentItem())
+        return;
+    AppState &state = app_state();
+    const int index = state.exercise_index;
+    state.result_pending = true;
+    state.exercise_name = List1->currentItem()->text();
+    // The exercise reads the sign when it becomes active, after this handler: storing it after opening is enough.
+    screens().open_exercise(index);
+    if (const QString sign = catalogue_entry(index).sign; !sign.isEmpty())
+        state.operator_sign = sign;
+    screens().close(ScreenName::title);
+}
+
+void frmhyosi::records_on()
+{
+    if (!ask_yes_no(this, title_texts::records_question(), title_texts::records_question_title()))
+        return;
+    app_state().records_enabled = true;
+    show_records_state();
+    save_settings(app_state());
+}
+
+void frmhyosi::records_off()
+{
+    app_state().records_enabled = false;
+    show_records_state();
+    save_settings(app_state());
+}
+
+bool frmhyosi::preview_key(QKeyEvent *event)
+{
+    note_credit_key(event->key());
+    return Screen::preview_key(event);
+}
+
+void frmhyosi::note_credit_key(int key)
+{
+    QString &keys = credit_keys();
+    const QString letters = title_texts::credit_word();
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z && letters.contains(QChar(u'a' + (key - Qt::Key_A)));
+    if (!letter) {
+        keys.clear();
+        return;
+    }
+    keys.append(QChar(u'a' + (key - Qt::Key_A)));
+    if (keys.size() > 6)
+        keys = keys.right(6);
+    if (keys == letters)
+        message_ok(this, title_texts::credit_text(), title_texts::credit_title());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/screen.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSvgWidget;
+class QWidget;
+
+// The title screen: pick an exercise, switch sound and the records table, start.
+class frmhyosi : public Screen
+{
+    Q_OBJECT
+
+public:
+    frmhyosi();
+
+    float layout_scale() const { return layout_scale_; }
+
+    // Letters typed towards the credit box; kept across openings of the screen.
+    static QString &credit_keys();
+
+    QPushButton *cmdgakusyusya = nullptr;
+    QPushButton *cmdseiseki = nullptr;
+    QWidget *picerabu = nullptr;
+    QPushButton *op2 = nullptr;
+    QPushButton *op1 = nullptr;
+    QPushButton *cmdok = nullptr;
+    QListWidget *List1 = nullptr;
+    QSvgWidget *imghyosi = nullptr;
+    QLabel *lbl1 = nullptr;
+    QAction *mnuend = nullptr;
+    QAction *mnuonsiyou = nullptr;
+    QAction *mnunosiyou = nullptr;
+
+    bool preview_key(QKeyEvent *event) override;
+
+private:
+    void make_controls();
+    void make_menus();
+    void place_controls();
+    void fill_list();
+    void show_records_state();
+    void start_exercise();
+    void records_on();
+    void records_off();
+    void note_credit_key(int key);
+
+    float layout_scale_ = 1.0f;
+};

@@ -1,0 +1,394 @@
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/settings.h"
+#include "screens/title/frmhyosi.h"
+#include "support/screentest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTest>
+
+namespace {
+
+frmhyosi *open_title()
+{
+    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    activate(title);
+    return title;
+}
+
+void clear_settings()
+{
+    QSettings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri")).clear();
+}
+
+QString stored_setting()
+{
+    return QSettings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri"))
+        .value(QStringLiteral("password/seiseki_siyou"))
+        .toString();
+}
+
+// What a program start does, short of the event loop.
+frmhyosi *start_afresh()
+{
+    app_state() = AppState{};
+    load_settings(app_state());
+    return open_title();
+}
+
+QStringList visible_tab_chain(int steps)
+{
+    QStringList names;
+    for (int i = 0; i < steps; ++i) {
+        names << QApplication::focusWidget()->objectName();
+        press_key(Qt::Key_Tab);
+    }
+    return names;
+}
+
+} // namespace
+
+class TitleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { clear_settings(); }
+    void first_start_without_the_setting();
+    void records_question_no_then_yes();
+    void records_off_needs_no_question();
+    void enter_starts_the_first_entry();
+    void double_click_starts_subtraction();
+    void sound_buttons();
+    void credit_box_data();
+    void credit_box();
+    void returning_resets_the_screen();
+    void geometry_at_reference_height();
+    void double_height_doubles_fonts();
+    void tab_order_and_focus();
+    void mapped_faces_are_used();
+    void menu_end_and_close_box_end_the_program();
+};
+
+void TitleTest::first_start_without_the_setting()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = start_afresh();
+    QCOMPARE(title->windowTitle(), QStringLiteral("トルポ　１年生  Ver 2.21"));
+    QCOMPARE(title->centralWidget()->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x80));
+    QVERIFY(!title->cmdseiseki->isVisible());
+    QVERIFY(!title->cmdgakusyusya->isVisible());
+    QVERIFY(title->mnuonsiyou->isEnabled());
+    QVERIFY(!title->mnunosiyou->isEnabled());
+    const QStringList expected{QStringLiteral("いくつかな"),          QStringLiteral("いくつといくつ"),
+                               QStringLiteral("たしざん"),            QStringLiteral("ひきざん"),
+                               QStringLiteral("くりあがりのあるたしざん"), QStringLiteral("くりざがりのあるひきざん"),
+                               QStringLiteral("100までのたしざん"),     QStringLiteral("100までのひきざん")};
+    QStringList listed;
+    for (int i = 0; i < title->List1->count(); ++i)
+        listed << title->List1->item(i)->text();
+    QCOMPARE(listed, expected);
+    QCOMPARE(title->List1->currentRow(), 0);
+    QCOMPARE(app_state().exercise_index, qint16(0));
+    QVERIFY(title->op1->isChecked());
+    QCOMPARE(title->lbl1->text(), QStringLiteral("がくしゅうすることをえらんでね"));
+    QCOMPARE(title->lbl1->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+    QCOMPARE(title->cmdseiseki->toolTip(), QStringLiteral("今までの成績を見られるよ"));
+    QCOMPARE(title->menuBar()->actions().at(0)->text(), QStringLiteral("えらぶ(&F)"));
+    QCOMPARE(title->mnuend->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    QVERIFY(title->imghyosi->renderer()->isValid());
+    QVERIFY(!title->windowIcon().isNull());
+}
+
+void TitleTest::records_question_no_then_yes()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = start_afresh();
+    env.answer(MessageAnswer::no);
+    title->mnuonsiyou->trigger();
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].title, QStringLiteral("成績表について"));
+    QCOMPARE(env.boxes[0].text, QStringLiteral("成績表を使用するにはMsflxgrd.ocxという\r"
+                                               "ファイルがシステムに必要です。\r成績表を使用しますか。"));
+    QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
+    QVERIFY(!title->cmdseiseki->isVisible());
+    QVERIFY(title->mnuonsiyou->isEnabled());
+    QVERIFY(!app_state().records_enabled);
+    QVERIFY(stored_setting().isEmpty());
+
+    env.answer(MessageAnswer::yes);
+    title->mnuonsiyou->trigger();
+    QVERIFY(title->cmdseiseki->isVisible());
+    QVERIFY(title->cmdgakusyusya->isVisible());
+    QVERIFY(!title->mnuonsiyou->isEnabled());
+    QVERIFY(title->mnunosiyou->isEnabled());
+    QCOMPARE(stored_setting(), QStringLiteral("True"));
+
+    // the next start remembers it without asking
+    screens().reset();
+    frmhyosi *next = start_afresh();
+    QVERIFY(app_state().records_enabled);
+    QVERIFY(next->cmdseiseki->isVisible());
+    QVERIFY(next->cmdgakusyusya->isVisible());
+    QCOMPARE(env.boxes.size(), 2);
+}
+
+void TitleTest::records_off_needs_no_question()
+{
+    ScreenTestEnv env;
+    app_state().records_enabled = true;
+    auto *title = open_title();
+    app_state().learner_name = QStringLiteral("たろう");
+    app_state().learner_mode = true;
+    app_state().result_pending = true;
+    title->mnunosiyou->trigger();
+    QVERIFY(env.boxes.isEmpty());
+    QVERIFY(!title->cmdseiseki->isVisible());
+    QVERIFY(!title->cmdgakusyusya->isVisible());
+    QVERIFY(title->mnuonsiyou->isEnabled());
+    QVERIFY(!title->mnunosiyou->isEnabled());
+    QCOMPARE(stored_setting(), QStringLiteral("False"));
+    // the learner and the pending result stay as they were
+    QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
+    QVERIFY(app_state().result_pending);
+}
+
+void TitleTest::enter_starts_the_first_entry()
+{
+    ScreenTestEnv env;
+    app_state().operator_sign = QStringLiteral("－");
+    frmhyosi *title = open_title();
+    const QPointer<frmhyosi> watched(title);
+    QCOMPARE(QApplication::focusWidget(), title->List1);
+    press_key(Qt::Key_Return);
+    settle();
+    QVERIFY(!watched);
+    QVERIFY(!screens().loaded(ScreenName::title));
+    QVERIFY(screens().loaded(ScreenName::counting));
+    QVERIFY(screens().loaded(ScreenName::counting)->isVisible());
+    QVERIFY(app_state().result_pending);
+    QCOMPARE(app_state().exercise_name, QStringLiteral("いくつかな"));
+    QCOMPARE(app_state().operator_sign, QStringLiteral("－"));  // entries 0 and 1 leave the sign alone
+    QCOMPARE(env.ends, 0);
+}
+
+void TitleTest::double_click_starts_subtraction()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = open_title();
+    QListWidget *list = title->List1;
+    const QRect row = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(app_state().exercise_index, qint16(3));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    settle();
+    QVERIFY(!screens().loaded(ScreenName::title));
+    QVERIFY(screens().loaded(ScreenName::within10));
+    QCOMPARE(app_state().operator_sign, QStringLiteral("－"));
+    QCOMPARE(app_state().exercise_name, QStringLiteral("ひきざん"));
+    QCOMPARE(env.ends, 0);
+}
+
+void TitleTest::sound_buttons()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = open_title();
+    QTest::mouseClick(title->op2, Qt::LeftButton);
+    QCOMPARE(app_state().sound_off, qint16(1));
+    QVERIFY(title->op2->isChecked());
+    QVERIFY(!title->op1->isChecked());
+    QTest::mouseClick(title->op2, Qt::LeftButton);  // clicking the selected one keeps it selected
+    QVERIFY(title->op2->isChecked());
+    QTest::mouseClick(title->op1, Qt::LeftButton);
+    QCOMPARE(app_state().sound_off, qint16(0));
+    QVERIFY(title->op1->isChecked());
+    QVERIFY(!title->op2->isChecked());
+}
+
+void TitleTest::credit_box_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("boxes");
+    const QList<int> woltan{Qt::Key_W, Qt::Key_O, Qt::Key_L, Qt::Key_T, Qt::Key_A, Qt::Key_N};
+    QTest::newRow("woltan") << woltan << 1;
+    QTest::newRow("wwoltan, the last six count") << (QList<int>{Qt::Key_W} + woltan) << 1;
+    QTest::newRow("another letter between") << QList<int>{Qt::Key_W, Qt::Key_O, Qt::Key_L, Qt::Key_X, Qt::Key_T,
+                                                         Qt::Key_A, Qt::Key_N} << 0;
+    QTest::newRow("shift between") << QList<int>{Qt::Key_W, Qt::Key_O, Qt::Key_L, Qt::Key_Shift, Qt::Key_T,
+                                                Qt::Key_A, Qt::Key_N} << 0;
+    QTest::newRow("digit before the last letter") << QList<int>{Qt::Key_W, Qt::Key_O, Qt::Key_L, Qt::Key_T,
+                                                               Qt::Key_A, Qt::Key_1, Qt::Key_N} << 0;
+    QTest::newRow("woltan twice") << (woltan + woltan) << 2;
+    // Shift held down over the letters (capitals) counts like plain letters
+    QList<int> capitals;
+    for (const int key : woltan)
+        capitals << (key | Qt::ShiftModifier);
+    QTest::newRow("WOLTAN with shift held") << capitals << 1;
+}
+
+void TitleTest::credit_box()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, boxes);
+    ScreenTestEnv env;
+    frmhyosi::credit_keys().clear();
+    open_title();
+    for (int i = 0; i < boxes; ++i)
+        env.answer(MessageAnswer::ok);
+    for (const int key : keys) {
+        // a raw key event: QTest would press Shift itself before each shifted letter
+        const auto modifiers = Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask);
+        QKeyEvent press(QEvent::KeyPress, key & ~Qt::KeyboardModifierMask, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QCOMPARE(env.boxes.size(), boxes);
+    for (const MessageRequest &box : env.boxes) {
+        QCOMPARE(box.buttons, MessageButtons::ok);
+        QVERIFY(box.text.contains(QStringLiteral("トルポ　１年生")));
+        QVERIFY(box.text.contains(QStringLiteral("Ver 2.21")));
+    }
+}
+
+void TitleTest::returning_resets_the_screen()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = open_title();
+    title->List1->setCurrentRow(5);
+    QTest::mouseClick(title->op2, Qt::LeftButton);
+    app_state().learner_name = QStringLiteral("さくら");
+    app_state().learner_mode = true;
+    QTest::mouseClick(title->cmdok, Qt::LeftButton);
+    settle();
+    QCOMPARE(app_state().exercise_name, QStringLiteral("くりざがりのあるひきざん"));
+    QCOMPARE(app_state().sound_off, qint16(1));
+    Screen *exercise = screens().loaded(ScreenName::carry);
+    QVERIFY(exercise);
+    QTest::mouseClick(control<QPushButton>(exercise, "cmdmodoru"), Qt::LeftButton);
+    settle();
+    auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
+    QVERIFY(again);
+    QVERIFY(again != title);
+    QCOMPARE(again->List1->currentRow(), 0);
+    QCOMPARE(app_state().exercise_index, qint16(0));
+    QCOMPARE(app_state().sound_off, qint16(0));
+    QVERIFY(again->op1->isChecked());
+    QVERIFY(app_state().learner_name.isEmpty());
+    QVERIFY(!app_state().learner_mode);
+    QVERIFY(!app_state().result_pending);
+    QCOMPARE(env.ends, 0);
+}
+
+void TitleTest::geometry_at_reference_height()
+{
+    int menu_height = 0;
+    {
+        ScreenTestEnv probe;
+        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+        menu_height = title->height() - client_size(title).height();
+    }
+    ScreenTestEnv env(QRect(0, 0, 800, 569 + menu_height));
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    QCOMPARE(client_size(title).height(), 569);
+    QCOMPARE(title->centralWidget()->height(), 569);  // what the window really shows
+    QCOMPARE(title->layout_scale(), 1.0f);
+    QCOMPARE(title->frameGeometry().topLeft(), QPoint(0, 0));
+    struct Row { QWidget *control; QRect design; double font; };
+    const Row rows[] = {
+        {title->lbl1, {100, 40, 600, 40}, 24},        {title->List1, {50, 100, 300, 250}, 18},
+        {title->cmdok, {250, 450, 300, 50}, 20},      {title->cmdseiseki, {600, 450, 150, 50}, 20},
+        {title->imghyosi, {400, 100, 350, 350}, 0},   {title->picerabu, {50, 360, 180, 75}, 0},
+        {title->cmdgakusyusya, {50, 450, 150, 50}, 16}, {title->op1, {10, 5, 160, 30}, 13},
+        {title->op2, {10, 37, 160, 30}, 13},
+    };
+    for (const Row &row : rows) {
+        QCOMPARE(row.control->geometry(), row.design);
+        if (row.font > 0)
+            QCOMPARE(row.control->font().pointSizeF(), row.font);
+    }
+    QCOMPARE(title->op1->parentWidget(), title->picerabu);
+    QVERIFY(title->cmdok->font().bold());
+    QVERIFY(!title->List1->font().bold());
+
+    // enlarging the window by hand moves nothing
+    title->resize(title->width() + 200, title->height() + 100);
+    settle();
+    QCOMPARE(title->List1->geometry(), QRect(50, 100, 300, 250));
+}
+
+void TitleTest::double_height_doubles_fonts()
+{
+    int menu_height = 0;
+    {
+        ScreenTestEnv probe;
+        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+        menu_height = title->height() - client_size(title).height();
+    }
+    ScreenTestEnv env(QRect(0, 0, 1600, 1138 + menu_height));
+    frmhyosi *title = open_title();
+    QCOMPARE(title->layout_scale(), 2.0f);
+    QCOMPARE(title->op1->font().pointSizeF(), 26.0);
+    QCOMPARE(title->op2->geometry(), QRect(20, 74, 320, 60));
+    QCOMPARE(title->imghyosi->geometry(), QRect(800, 200, 700, 700));
+}
+
+void TitleTest::tab_order_and_focus()
+{
+    ScreenTestEnv env;
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    QCOMPARE(QApplication::focusWidget(), title->List1);
+    // the two sound buttons are one group: Tab enters it at the selected one
+    QCOMPARE(visible_tab_chain(6), (QStringList{QStringLiteral("List1"), QStringLiteral("cmdok"),
+                                                       QStringLiteral("op1"), QStringLiteral("cmdseiseki"),
+                                                       QStringLiteral("cmdgakusyusya"), QStringLiteral("List1")}));
+    QTest::mouseClick(title->op2, Qt::LeftButton);
+    title->cmdok->setFocus();
+    press_key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), title->op2);
+}
+
+void TitleTest::mapped_faces_are_used()
+{
+    ScreenTestEnv env;
+    map_font_faces();
+    frmhyosi *title = open_title();
+    const QString used = QFontInfo(title->lbl1->font()).family();
+    const bool real_face = used == gothic_face() || used == QStringLiteral("MS Gothic");
+    QVERIFY2(real_face || used == QStringLiteral("IPAGothic"), qPrintable(used));
+    QCOMPARE(QFontInfo(pgothic(9)).family(), real_face ? QFontInfo(pgothic(9)).family() : QStringLiteral("IPAPGothic"));
+}
+
+void TitleTest::menu_end_and_close_box_end_the_program()
+{
+    {
+        ScreenTestEnv env;
+        frmhyosi *title = open_title();
+        title->mnuend->trigger();
+        QCOMPARE(env.ends, 1);
+        QVERIFY(!screens().loaded(ScreenName::title));
+    }
+    {
+        ScreenTestEnv env;
+        frmhyosi *title = open_title();
+        title->close();
+        settle();
+        QCOMPARE(env.ends, 1);
+    }
+}
+
+QTEST_MAIN(TitleTest)
+#include "title_test.moc"

@@ -1,0 +1,91 @@
+#include "support/screentest.h"
+
+#include "app/appstate.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/screenregistry.h"
+
+#include <QApplication>
+
+namespace {
+
+// The offscreen platform's notes on what it cannot do (raise, size hints) are noise in screen tests.
+QtMessageHandler chained_handler = nullptr;
+
+void quiet_handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support")) && chained_handler)
+        chained_handler(type, context, message);
+}
+
+} // namespace
+
+ScreenTestEnv::ScreenTestEnv(QRect display)
+{
+    chained_handler = qInstallMessageHandler(quiet_handler);
+    QApplication::setQuitOnLastWindowClosed(false);
+    set_display_override(display);
+    app_state() = AppState{};
+    register_all_screens();
+    screens().reset();
+    screens().set_end_action([this] { ++ends; });
+    set_message_responder([this](const MessageRequest &request) {
+        boxes.append(request);
+        if (answers.empty()) {
+            QTest::qFail("a message box had no scripted answer", __FILE__, __LINE__);
+            return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::no;
+        }
+        const MessageAnswer next = answers.front();
+        answers.pop_front();
+        return next;
+    });
+}
+
+ScreenTestEnv::~ScreenTestEnv()
+{
+    screens().reset();
+    screens().set_end_action(nullptr);
+    set_message_responder(nullptr);
+    set_display_override(std::nullopt);
+    settle();
+    qInstallMessageHandler(chained_handler);
+}
+
+bool activate(Screen *screen)
+{
+    if (!screen)
+        return false;
+    screen->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(screen, 2000);
+    settle();
+    return active;
+}
+
+void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    QTest::keyClick(target, key, modifiers);
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+// Screen tests never need a display, also when run by hand.
+void prepare_test_process()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(prepare_test_process)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/randomsource.h"
+
+#include <QList>
+
+// Hands out the draws it was given, in order; running dry fails the test.
+class ScriptedRandom final : public RandomSource
+{
+public:
+    explicit ScriptedRandom(QList<double> draws = {}) : draws_(std::move(draws)) {}
+
+    void add(const QList<double> &draws) { draws_ += draws; }
+    double next() override;
+    void reseed() override { ++reseeds_; }
+
+    int reseeds() const { return reseeds_; }
+    qsizetype left() const { return draws_.size(); }
+
+private:
+    QList<double> draws_;
+    int reseeds_ = 0;
+};

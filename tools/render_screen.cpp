@@ -1,0 +1,96 @@
+// render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [learner=NAME] [correct=N] [index=N] [wait=MS]
+// Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
+// SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+#include "app/appstate.h"
+#include "app/catalogue.h"
+#include "app/fonts.h"
+#include "app/screen.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/screenregistry.h"
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTextStream>
+
+#include <map>
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << message << Qt::endl;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 4)
+        return fail(QStringLiteral("usage: render_screen SCREEN WIDTHxHEIGHT OUT.png [key=value ...]"));
+
+    const std::map<QString, ScreenName> names{{QStringLiteral("title"), ScreenName::title},
+                                              {QStringLiteral("score"), ScreenName::score},
+                                              {QStringLiteral("records"), ScreenName::records},
+                                              {QStringLiteral("learners"), ScreenName::learners}};
+    const QStringList size = args[2].split(QLatin1Char('x'));
+    if (size.size() != 2)
+        return fail(QStringLiteral("size must be WIDTHxHEIGHT"));
+    set_display_override(QRect(0, 0, size[0].toInt(), size[1].toInt()));
+
+    AppState &state = app_state();
+    int wait_ms = 700;
+    for (const QString &option : args.mid(4)) {
+        const QString key = option.section(QLatin1Char('='), 0, 0);
+        const QString value = option.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("records"))
+            state.records_enabled = value.toInt() != 0;
+        else if (key == QLatin1String("learner")) {
+            state.learner_name = value;
+            state.learner_mode = !value.isEmpty();
+        } else if (key == QLatin1String("correct"))
+            state.correct_count = static_cast<qint16>(value.toInt());
+        else if (key == QLatin1String("index"))
+            state.exercise_index = static_cast<qint16>(value.toInt());
+        else if (key == QLatin1String("wait"))
+            wait_ms = value.toInt();
+        else
+            return fail(QStringLiteral("unknown option ") + option);
+    }
+
+    const QString out = QFileInfo(args[3]).absoluteFilePath();  // before the program folder becomes current
+    map_font_faces();
+    enter_program_folder();
+    register_all_screens();
+    screens().set_end_action([] {});
+    Screen *screen = nullptr;
+    if (args[1] == QLatin1String("exercise")) {
+        const CatalogueEntry &entry = catalogue_entry(state.exercise_index);
+        state.exercise_name = entry.list_text;
+        screen = screens().open_exercise(state.exercise_index);
+        if (!entry.sign.isEmpty())
+            state.operator_sign = entry.sign;
+    } else if (const auto found = names.find(args[1]); found != names.end()) {
+        screen = screens().open(found->second);
+    } else {
+        return fail(QStringLiteral("unknown screen ") + args[1]);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < wait_ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!screen->grab().save(out))
+        return fail(QStringLiteral("cannot write ") + out);
+    screens().reset();
+    return 0;
+}
