@@ -1,6 +1,7 @@
 #include "app/look.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 
@@ -13,6 +14,23 @@ void colour_button(QAbstractButton *button, QColor fill)
         "QPushButton:focus { border-color: #404040; }"
         "QPushButton:pressed, QPushButton:checked { background-color: %3; border-style: inset; }")
                               .arg(base, fill.lighter(105).name(), pressed));
+}
+
+void wrap_caption(QAbstractButton *button)
+{
+    const QFontMetrics metrics(button->font());
+    const int room = button->width() - 12;  // border and padding
+    QString text = button->text().remove(QLatin1Char('\n'));
+    QString wrapped;
+    QString line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+            wrapped += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += c;
+    }
+    button->setText(wrapped + line);
 }
 
 void colour_label(QLabel *label, QColor text)

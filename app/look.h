@@ -11,6 +11,9 @@ class QWidget;
 // A push button filled with `fill`; a checked (selected) option button looks pressed.
 void colour_button(QAbstractButton *button, QColor fill);
 
+// Breaks a caption that is wider than its button into lines, as the platform's buttons do.
+void wrap_caption(QAbstractButton *button);
+
 // Text colour, no background of its own.
 void colour_label(QLabel *label, QColor text);
 

@@ -1,5 +1,6 @@
 #include "screens/placeholder/placeholderscreen.h"
 
+#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -23,6 +24,11 @@ PlaceholderScreen::PlaceholderScreen(ScreenName name) : Screen(name)
     cmdmodoru->setFont(gothic(20, true));
     column->addWidget(label);
     column->addWidget(cmdmodoru, 0, Qt::AlignCenter);
+    cmdowari = new QPushButton(QStringLiteral("とくてんを見る"), area);
+    cmdowari->setObjectName(QStringLiteral("cmdowari"));
+    cmdowari->setFont(gothic(20, true));
+    column->addWidget(cmdowari, 0, Qt::AlignCenter);
+    connect(cmdowari, &QPushButton::clicked, this, [this] { end_drill(screen_name()); });
     set_default_button(cmdmodoru);
     connect(cmdmodoru, &QPushButton::clicked, this, [this] {
         screens().open(ScreenName::title);

@@ -12,5 +12,6 @@ class PlaceholderScreen : public Screen
 public:
     explicit PlaceholderScreen(ScreenName name);
 
-    QPushButton *cmdmodoru = nullptr;
+    QPushButton *cmdmodoru = nullptr;  // back to the title screen
+    QPushButton *cmdowari = nullptr;   // ends the drill as every exercise does
 };

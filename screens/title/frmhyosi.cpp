@@ -92,9 +92,11 @@ void frmhyosi::make_controls()
 
     cmdgakusyusya = named(new QPushButton(title_texts::learner_button(), area), "cmdgakusyusya");
     colour_button(cmdgakusyusya, Qt::white);
+    cmdgakusyusya->setFont(pgothic(16));
     cmdseiseki = named(new QPushButton(title_texts::records_button(), area), "cmdseiseki");
     colour_button(cmdseiseki, QColor(0xFF, 0xFF, 0x00));
     cmdseiseki->setToolTip(title_texts::records_tooltip());
+    cmdseiseki->setFont(pgothic(20));
 
     picerabu = named(new QWidget(area), "picerabu");
     fill_background(picerabu, QColor(0xFF, 0xFF, 0xC0));
@@ -181,6 +183,8 @@ void frmhyosi::place_controls()
                                           {op1, op1_design},
                                           {op2, op2_design}})
         size_font(control, design, scale);
+    for (QPushButton *button : {cmdgakusyusya, cmdseiseki, cmdok, op1, op2})
+        wrap_caption(button);
 }
 
 void frmhyosi::fill_list()

@@ -1,0 +1,157 @@
+#include "screens/score/frmtokuten.h"
+
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "screens/score/scoretexts.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+
+// The client area: the duck at its own size from the top-left corner, under the controls.
+class DuckArea : public QWidget
+{
+public:
+    explicit DuckArea(QWidget *parent) : QWidget(parent), duck_(QStringLiteral(":/pictures/duck.svg"), this) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        duck_.render(&painter, QRectF(QPointF(0, 0), duck_.defaultSize()));
+    }
+
+private:
+    QSvgRenderer duck_;
+};
+
+template <typename Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+void place(QWidget *control, double left, double top, double width, double height)
+{
+    place_control(control, to_pixels(width), to_pixels(height), to_pixels(left), to_pixels(top));
+}
+
+void set_points(QWidget *control, int points)
+{
+    QFont font = control->font();
+    font.setPointSize(points > 0 ? points : 1);
+    control->setFont(font);
+}
+
+} // namespace
+
+frmtokuten::frmtokuten() : Screen(ScreenName::score)
+{
+    setWindowTitle(score_texts::caption());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    make_controls();
+    place_controls();
+    show_result();
+}
+
+void frmtokuten::make_controls()
+{
+    auto *area = new DuckArea(this);
+    setCentralWidget(area);
+    cmdkekka = named(new QPushButton(score_texts::view_records(), area), "cmdkekka");
+    Command3 = named(new QPushButton(score_texts::finish(), area), "Command3");
+    Command2 = named(new QPushButton(score_texts::other_exercise(), area), "Command2");
+    Command1 = named(new QPushButton(score_texts::again(), area), "Command1");
+    Label3 = named(new QLabel(area), "Label3");
+    Label2 = named(new QLabel(area), "Label2");
+    Label1 = named(new QLabel(area), "Label1");
+
+    colour_button(cmdkekka, QColor(0x00, 0xFF, 0xFF));
+    colour_button(Command3, QColor(0xFF, 0x00, 0xFF));
+    colour_button(Command2, QColor(0x00, 0xFF, 0x00));
+    colour_button(Command1, QColor(0xFF, 0xFF, 0x00));
+    cmdkekka->setFont(gothic(13.5, true));
+    for (QPushButton *button : {Command1, Command2, Command3})
+        button->setFont(gothic(14));
+    colour_label(Label3, QColor(0x00, 0xFF, 0x00));
+    colour_label(Label2, QColor(0xFF, 0x00, 0x00));
+    colour_label(Label1, QColor(0x00, 0x00, 0xFF));
+    Label3->setFont(gothic(12));
+    Label2->setFont(gothic(12, true));
+    Label1->setFont(gothic(12));
+    for (QLabel *label : {Label1, Label2, Label3})
+        label->setAlignment(Qt::AlignCenter);
+
+    setTabOrder(cmdkekka, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    set_default_button(cmdkekka);
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        screens().open_exercise(app_state().exercise_index);
+        leave();
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        screens().open(ScreenName::title);
+        leave();
+    });
+    connect(Command3, &QPushButton::clicked, this, [] { screens().end_program(); });
+    connect(cmdkekka, &QPushButton::clicked, this, [] { screens().open_modal(ScreenName::records); });
+}
+
+void frmtokuten::leave()
+{
+    screens().close(ScreenName::score);
+    screens().close(ScreenName::records);
+}
+
+void frmtokuten::place_controls()
+{
+    fill_screen(this);
+    const QSize client = client_size(this);
+    setFixedSize(size());  // fixed border
+    const int h = client.height();
+    const double w = client.width();
+    const double u = height_unit(h);
+    const double a = small_unit(height_unit(h));
+    place(Label1, 0, 0, w, 2 * u);
+    place(Label2, 2 * u, 2 * u, 2 * u, 2 * u);
+    place(Label3, 4 * u, 3 * u, u, 3 * a);
+    place(Command1, w - 2 * u, 4 * u, 2 * u, 0.25 * u);
+    place(cmdkekka, w - 2 * u, 3.75 * u, 2 * u, 0.25 * u);
+    place(Command2, Command1->x(), 4.25 * u, 2 * u, 0.25 * u);
+    place(Command3, Command1->x(), 4.5 * u, 2 * u, 0.25 * u);
+    for (QPushButton *button : {Command1, Command2, Command3})
+        set_points(button, fifths_font(h, 14, 569));
+    set_points(Label1, fifths_font(h, 60, 579));
+    set_points(Label2, fifths_font(h, 120, 579));
+    set_points(Label3, fifths_font(h, 40, 579));
+    for (QPushButton *button : {cmdkekka, Command1, Command2, Command3})
+        wrap_caption(button);
+}
+
+void frmtokuten::show_result()
+{
+    const AppState &state = app_state();
+    Label1->setText(score_texts::heading_for(state.learner_name));
+    Label2->setText(QString::number(state.points()));
+    Label3->setText(score_texts::points_word());
+    cmdkekka->hide();
+    if (state.records_enabled) {
+        // Loading the records screen stores this drill's result, whether or not anybody looks at it.
+        screens().load(ScreenName::records);
+        cmdkekka->show();
+        cmdkekka->setFocus();
+    } else {
+        Command1->setFocus();
+    }
+}

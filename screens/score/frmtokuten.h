@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/screen.h"
+
+class QLabel;
+class QPushButton;
+
+// The score screen: the points of the drill and the ways on.
+class frmtokuten : public Screen
+{
+    Q_OBJECT
+
+public:
+    frmtokuten();
+
+    QPushButton *cmdkekka = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+
+private:
+    void make_controls();
+    void place_controls();
+    void show_result();
+    void leave();  // closes this screen and the records screen it loaded
+};

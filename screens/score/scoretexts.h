@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace score_texts {
+
+inline QString caption() { return QStringLiteral("とくてん"); }
+inline QString view_records() { return QStringLiteral("せいせきを見る"); }
+inline QString finish() { return QStringLiteral("おわりにする"); }
+inline QString other_exercise() { return QStringLiteral("ちがうもんだいをする"); }
+inline QString again() { return QStringLiteral("もういちどする"); }
+inline QString points_word() { return QStringLiteral("てん"); }
+inline QString heading_for_everybody() { return QStringLiteral("あなたのとくてんは"); }
+inline QString heading_for(const QString &learner)
+{
+    return learner.isEmpty() ? heading_for_everybody() : learner + QStringLiteral("さんのとくてんは");
+}
+
+} // namespace score_texts

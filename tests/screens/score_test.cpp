@@ -1,0 +1,202 @@
+#include "app/appstate.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "screens/score/frmtokuten.h"
+#include "screens/title/frmhyosi.h"
+#include "support/screentest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+frmtokuten *open_score()
+{
+    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
+    activate(score);
+    return score;
+}
+
+} // namespace
+
+class ScoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void points_data();
+    void points();
+    void heading_data();
+    void heading();
+    void enter_starts_the_same_exercise_again();
+    void other_exercise_shows_the_title_screen_reset();
+    void finish_ends_with_records_screen_loaded();
+    void records_on_loads_records_screen_hidden();
+    void geometry_at_reference_height();
+    void duck_is_drawn_under_the_controls();
+};
+
+void ScoreTest::points_data()
+{
+    QTest::addColumn<int>("correct");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no right answer") << 0 << QStringLiteral("0");
+    QTest::newRow("seven") << 7 << QStringLiteral("70");
+    QTest::newRow("all ten") << 10 << QStringLiteral("100");
+}
+
+void ScoreTest::points()
+{
+    QFETCH(int, correct);
+    QFETCH(QString, shown);
+    ScreenTestEnv env;
+    app_state().correct_count = static_cast<qint16>(correct);
+    frmtokuten *score = open_score();
+    QCOMPARE(score->Label2->text(), shown);
+    QCOMPARE(score->Label3->text(), QStringLiteral("てん"));
+    QCOMPARE(score->windowTitle(), QStringLiteral("とくてん"));
+    QCOMPARE(score->Label2->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    QVERIFY(score->Label2->font().bold());
+}
+
+void ScoreTest::heading_data()
+{
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("everybody") << QString() << QStringLiteral("あなたのとくてんは");
+    QTest::newRow("さくら") << QStringLiteral("さくら") << QStringLiteral("さくらさんのとくてんは");
+}
+
+void ScoreTest::heading()
+{
+    QFETCH(QString, learner);
+    QFETCH(QString, heading);
+    ScreenTestEnv env;
+    app_state().learner_name = learner;
+    app_state().learner_mode = !learner.isEmpty();
+    QCOMPARE(open_score()->Label1->text(), heading);
+}
+
+void ScoreTest::enter_starts_the_same_exercise_again()
+{
+    ScreenTestEnv env;
+    AppState &state = app_state();
+    state.exercise_index = 6;
+    state.exercise_name = QStringLiteral("100までのたしざん");
+    state.operator_sign = QStringLiteral("＋");
+    state.result_pending = true;
+    state.correct_count = 4;
+    frmtokuten *score = open_score();
+    QVERIFY(!score->cmdkekka->isVisible());
+    QCOMPARE(QApplication::focusWidget(), score->Command1);
+    press_key(Qt::Key_Return);
+    settle();
+    QVERIFY(!screens().loaded(ScreenName::score));
+    QVERIFY(screens().loaded(ScreenName::to100));
+    QCOMPARE(state.exercise_index, qint16(6));
+    QCOMPARE(state.exercise_name, QStringLiteral("100までのたしざん"));
+    QCOMPARE(state.operator_sign, QStringLiteral("＋"));
+    QVERIFY(state.result_pending);
+    QCOMPARE(env.ends, 0);
+}
+
+void ScoreTest::other_exercise_shows_the_title_screen_reset()
+{
+    ScreenTestEnv env;
+    AppState &state = app_state();
+    state.exercise_index = 3;
+    state.learner_name = QStringLiteral("たろう");
+    state.learner_mode = true;
+    state.sound_off = 1;
+    frmtokuten *score = open_score();
+    QTest::mouseClick(score->Command2, Qt::LeftButton);
+    settle();
+    auto *title = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
+    QVERIFY(title && title->isVisible());
+    QVERIFY(!screens().loaded(ScreenName::score));
+    QCOMPARE(title->List1->currentRow(), 0);
+    QCOMPARE(state.exercise_index, qint16(0));
+    QCOMPARE(state.sound_off, qint16(0));
+    QVERIFY(state.learner_name.isEmpty());
+    QCOMPARE(env.ends, 0);
+}
+
+void ScoreTest::finish_ends_with_records_screen_loaded()
+{
+    ScreenTestEnv env;
+    app_state().records_enabled = true;
+    frmtokuten *score = open_score();
+    QVERIFY(screens().loaded(ScreenName::records));
+    QTest::mouseClick(score->Command3, Qt::LeftButton);
+    QCOMPARE(env.ends, 1);
+    QVERIFY(!screens().loaded(ScreenName::records));
+    QVERIFY(!screens().loaded(ScreenName::score));
+}
+
+void ScoreTest::records_on_loads_records_screen_hidden()
+{
+    ScreenTestEnv env;
+    app_state().records_enabled = true;
+    frmtokuten *score = open_score();
+    Screen *records = screens().loaded(ScreenName::records);
+    QVERIFY(records);
+    QVERIFY(!records->isVisible());
+    QVERIFY(score->cmdkekka->isVisible());
+    QCOMPARE(QApplication::focusWidget(), score->cmdkekka);
+    // tab order: せいせきを見る, もういちどする, ちがうもんだいをする, おわりにする
+    QStringList chain;
+    for (int i = 0; i < 4; ++i) {
+        chain << QApplication::focusWidget()->objectName();
+        press_key(Qt::Key_Tab);
+    }
+    QCOMPARE(chain, (QStringList{QStringLiteral("cmdkekka"), QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                 QStringLiteral("Command3")}));
+    // もういちどする closes the records screen too
+    QTest::mouseClick(score->Command1, Qt::LeftButton);
+    settle();
+    QVERIFY(!screens().loaded(ScreenName::records));
+    QCOMPARE(env.ends, 0);
+}
+
+void ScoreTest::geometry_at_reference_height()
+{
+    ScreenTestEnv env(QRect(0, 0, 1000, 569));
+    app_state().records_enabled = true;
+    frmtokuten *score = open_score();
+    QCOMPARE(client_size(score), QSize(1000, 569));
+    QCOMPARE(score->centralWidget()->height(), 569);
+    // U = 113, a = 22; 3.75U = 423.75, 4.25U = 480.25, 4.5U = 508.5 (half to even), 0.25U = 28.25
+    QCOMPARE(score->Label1->geometry(), QRect(0, 0, 1000, 226));
+    QCOMPARE(score->Label2->geometry(), QRect(226, 226, 226, 226));
+    QCOMPARE(score->Label3->geometry(), QRect(452, 339, 113, 66));
+    QCOMPARE(score->cmdkekka->geometry(), QRect(774, 424, 226, 28));
+    QCOMPARE(score->Command1->geometry(), QRect(774, 452, 226, 28));
+    QCOMPARE(score->Command2->geometry(), QRect(774, 480, 226, 28));
+    QCOMPARE(score->Command3->geometry(), QRect(774, 508, 226, 28));
+    QCOMPARE(score->Label1->font().pointSize(), 58);
+    QCOMPARE(score->Label2->font().pointSize(), 117);
+    QCOMPARE(score->Label3->font().pointSize(), 39);
+    QCOMPARE(score->Command1->font().pointSize(), 14);
+    QCOMPARE(score->cmdkekka->font().pointSizeF(), 13.5);
+    QVERIFY(score->cmdkekka->font().bold());
+    QVERIFY(!(score->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(score->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(score->minimumSize(), score->maximumSize());
+}
+
+void ScoreTest::duck_is_drawn_under_the_controls()
+{
+    ScreenTestEnv env(QRect(0, 0, 1024, 768));
+    frmtokuten *score = open_score();
+    const QImage shot = score->centralWidget()->grab().toImage();
+    const QColor water = shot.pixelColor(5, 350);  // near the bottom of the picture, at its left edge
+    QVERIFY2(water.blue() > water.red() + 20, qPrintable(water.name()));
+    const QColor beyond = shot.pixelColor(shot.width() - 5, 600);  // outside the picture: the window colour
+    QCOMPARE(beyond, score->palette().color(QPalette::Window));
+}
+
+QTEST_MAIN(ScoreTest)
+#include "score_test.moc"
