@@ -2,12 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QList>
 #include <QTimer>
 
 namespace {
 
 Pacer *installed = nullptr;
 bool ending = false;
+QList<QEventLoop *> pausing;  // the loops of pauses under way, innermost last
 
 } // namespace
 
@@ -23,7 +25,9 @@ void ClockPacer::pause_seconds(int seconds)
         wake.setTimerType(Qt::PreciseTimer);
         QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
         wake.start(static_cast<int>(wanted - clock.elapsed()));
+        pausing.append(&loop);
         loop.exec();
+        pausing.removeOne(&loop);
     }
 }
 
@@ -46,6 +50,9 @@ void pause_seconds(int seconds)
 void set_program_ending(bool value)
 {
     ending = value;
+    if (ending)
+        for (QEventLoop *loop : std::as_const(pausing))
+            loop->quit();
 }
 
 bool program_ending()

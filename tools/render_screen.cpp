@@ -1,5 +1,6 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [learner=NAME] [correct=N] [index=N] [wait=MS]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
+// With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
 #include "app/appstate.h"
 #include "app/catalogue.h"
@@ -45,7 +46,9 @@ int main(int argc, char *argv[])
     const QStringList size = args[2].split(QLatin1Char('x'));
     if (size.size() != 2)
         return fail(QStringLiteral("size must be WIDTHxHEIGHT"));
-    set_display_override(QRect(0, 0, size[0].toInt(), size[1].toInt()));
+    // Under a real window system the display is what it is (start Xvfb with the wanted size).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        set_display_override(QRect(0, 0, size[0].toInt(), size[1].toInt()));
 
     AppState &state = app_state();
     int wait_ms = 700;
@@ -70,6 +73,7 @@ int main(int argc, char *argv[])
     const QString out = QFileInfo(args[3]).absoluteFilePath();  // before the program folder becomes current
     map_font_faces();
     enter_program_folder();
+    learn_frame_margins();
     register_all_screens();
     screens().set_end_action([] {});
     Screen *screen = nullptr;
@@ -89,6 +93,12 @@ int main(int argc, char *argv[])
     clock.start();
     while (clock.elapsed() < wait_ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Under a real window system, say where the window ended up, to check that it fills the display.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QTextStream(stderr) << "frame " << screen->frameGeometry().x() << ',' << screen->frameGeometry().y() << ' '
+                            << screen->frameGeometry().width() << 'x' << screen->frameGeometry().height()
+                            << " client height " << client_size(screen).height() << " central widget height "
+                            << (screen->centralWidget() ? screen->centralWidget()->height() : -1) << Qt::endl;
     if (!screen->grab().save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
