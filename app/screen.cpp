@@ -46,6 +46,18 @@ bool Screen::preview_key(QKeyEvent *event)
     return false;
 }
 
+void Screen::request_activation()
+{
+    activation_due_ = true;
+    // Queued, so that the handler that opened the screen finishes first.
+    QTimer::singleShot(0, this, [this] {
+        if (!activation_due_ || closed_ || !isVisible())
+            return;
+        activation_due_ = false;
+        activate_actions();
+    });
+}
+
 void Screen::close_box()
 {
     screens().close(name_);
@@ -53,14 +65,9 @@ void Screen::close_box()
 
 bool Screen::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !closed_) {
-        // Queued, so that a handler still on the stack finishes first.
-        if (screens().note_activation(this))
-            QTimer::singleShot(0, this, [this] {
-                if (!closed_)
-                    activate_actions();
-            });
-    }
+    // coming back from another of the program's screens (a modal one, say) is an activation
+    if (event->type() == QEvent::WindowActivate && !closed_ && screens().note_activation(this))
+        request_activation();
     return QMainWindow::event(event);
 }
 
@@ -77,5 +84,6 @@ void Screen::closeEvent(QCloseEvent *event)
 void Screen::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
+    screens().note_hidden(this);
     Q_EMIT left();
 }

@@ -31,6 +31,9 @@ public:
     // Sees every key press meant for a control of this screen, before that control; true swallows the key.
     virtual bool preview_key(QKeyEvent *event);
 
+    // Runs the activate actions once control is back in the event loop, unless the screen is gone by then.
+    void request_activation();
+
 Q_SIGNALS:
     void left();  // hidden or closed
 
@@ -50,5 +53,6 @@ private:
     friend class ScreenOps;
     ScreenName name_;
     bool closed_ = false;
+    bool activation_due_ = false;
     QPointer<QAbstractButton> default_button_;
 };

@@ -77,6 +77,12 @@ void fill_screen(QMainWindow *window)
     window->resize(outer_to_client(display.size()));
 }
 
+void declare_maximised(QWidget *window)
+{
+    if (!display_override())
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
 void size_and_center(QWidget *window, QSize outer)
 {
     window->resize(outer_to_client(outer));

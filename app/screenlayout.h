@@ -24,6 +24,9 @@ void learn_frame_margins();
 // Outer frame, title bar included, covers the whole display; not maximised.
 void fill_screen(QMainWindow *window);
 
+// The maximised state, for the one screen declared so; a pinned display (tests, pictures) stays as pinned.
+void declare_maximised(QWidget *window);
+
 // Outer frame of `outer` pixels, centred on the display.
 void size_and_center(QWidget *window, QSize outer);
 void center_on_screen(QWidget *window);

@@ -43,6 +43,9 @@ Screen *ScreenOps::open(ScreenName name)
     screen->show();
     screen->raise();
     screen->activateWindow();
+    // Shown means made active: the activate actions run, whether or not the window system reports it.
+    note_activation(screen);
+    screen->request_activation();
     return screen;
 }
 
@@ -125,6 +128,12 @@ bool ScreenOps::note_activation(Screen *screen)
         return false;
     last_active_ = screen;
     return true;
+}
+
+void ScreenOps::note_hidden(Screen *screen)
+{
+    if (last_active_ == screen)
+        last_active_ = nullptr;
 }
 
 void ScreenOps::install_key_preview()

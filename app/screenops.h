@@ -49,6 +49,8 @@ public:
     // Called by a screen when it becomes active; true when this counts as an activation
     // (coming from another of the program's screens, or the first time), false on a return from another application.
     bool note_activation(Screen *screen);
+    // A hidden screen is no longer the active one: showing it again is an activation.
+    void note_hidden(Screen *screen);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

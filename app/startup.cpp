@@ -10,10 +10,25 @@
 #include <QApplication>
 #include <QDir>
 
+namespace {
+
+QString &pinned_folder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void set_program_folder(const QString &folder)
+{
+    pinned_folder() = folder;
+}
+
 void enter_program_folder()
 {
     // Every data file is opened by its bare name relative to this folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QDir::setCurrent(pinned_folder().isEmpty() ? QCoreApplication::applicationDirPath() : pinned_folder());
 }
 
 void start_program()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
+
 // Makes the program folder current, reads the setting and opens the title screen.
 // Needs the QApplication; call before any widget exists.
 void start_program();
 
-// The folder of the executable, which start-up makes the current folder.
+// Makes the program folder current: the executable's folder, unless one was pinned.
 void enter_program_folder();
+
+// Tests pin the program folder to a folder of their own; an empty text restores the executable's folder.
+void set_program_folder(const QString &folder);

@@ -1,4 +1,4 @@
-// render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [learner=NAME] [correct=N] [index=N] [wait=MS]
+// render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N] [wait=MS]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -12,10 +12,11 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 
 #include <map>
 
@@ -64,12 +65,15 @@ int main(int argc, char *argv[])
             state.correct_count = static_cast<qint16>(value.toInt());
         else if (key == QLatin1String("index"))
             state.exercise_index = static_cast<qint16>(value.toInt());
+        else if (key == QLatin1String("pending"))
+            state.result_pending = value.toInt() != 0;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
         else
             return fail(QStringLiteral("unknown option ") + option);
     }
 
+    state.exercise_name = catalogue_entry(state.exercise_index).list_text;
     const QString out = QFileInfo(args[3]).absoluteFilePath();  // before the program folder becomes current
     map_font_faces();
     enter_program_folder();
@@ -89,10 +93,9 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < wait_ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop settle;  // the screen runs as it would for a user: timers, activation, painting
+    QTimer::singleShot(wait_ms, &settle, &QEventLoop::quit);
+    settle.exec();
     // Under a real window system, say where the window ended up, to check that it fills the display.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QTextStream(stderr) << "frame " << screen->frameGeometry().x() << ',' << screen->frameGeometry().y() << ' '

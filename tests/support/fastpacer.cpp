@@ -5,5 +5,7 @@
 void FastPacer::pause_seconds(int seconds)
 {
     pauses.append(seconds);
+    if (during)
+        during(seconds);
     QCoreApplication::processEvents();
 }

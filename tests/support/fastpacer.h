@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // A pause that costs nothing: pending events are processed once, and the length is noted.
 class FastPacer final : public Pacer
 {
@@ -14,4 +16,5 @@ public:
     void pause_seconds(int seconds) override;
 
     QList<int> pauses;
+    std::function<void(int)> during;  // runs inside each pause, as a user acting meanwhile would
 };
