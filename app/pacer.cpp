@@ -3,12 +3,16 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
+
+#include <utility>
 #include <QTimer>
 
 namespace {
 
 Pacer *installed = nullptr;
 bool ending = false;
+int depth = 0;
+QList<std::function<void()>> waiting_for_pauses;
 QList<QEventLoop *> pausing;  // the loops of pauses under way, innermost last
 
 } // namespace
@@ -44,7 +48,24 @@ void set_pacer(Pacer *replacement)
 
 void pause_seconds(int seconds)
 {
+    ++depth;
     pacer().pause_seconds(seconds);
+    if (--depth == 0)
+        for (const std::function<void()> &then : std::exchange(waiting_for_pauses, {}))
+            then();
+}
+
+void after_pauses(std::function<void()> then)
+{
+    if (depth == 0)
+        then();
+    else
+        waiting_for_pauses.append(std::move(then));
+}
+
+int pause_depth()
+{
+    return depth;
 }
 
 void set_program_ending(bool value)

@@ -71,8 +71,7 @@ void ScreenOps::close(ScreenName name)
     screen->closing_actions();
     screen->closed_ = true;
     screen->hide();
-    // Destroyed later: a handler of this screen may still be on the stack (paused or in its click).
-    screen->deleteLater();
+    destroy_later(screen);
     schedule_end_check();
 }
 
@@ -98,7 +97,7 @@ void ScreenOps::end_program()
             continue;
         screen->closed_ = true;
         screen->hide();
-        screen->deleteLater();
+        destroy_later(screen);
     }
     loaded_.clear();
     if (end_action_)
@@ -117,6 +116,9 @@ void ScreenOps::reset()
     for (auto &[name, screen] : loaded_)
         delete screen.data();
     loaded_.clear();
+    for (const QPointer<Screen> &screen : std::as_const(closed_screens_))
+        delete screen.data();
+    closed_screens_.clear();
     last_active_ = nullptr;
     ended_ = false;
     set_program_ending(false);
@@ -128,6 +130,22 @@ bool ScreenOps::note_activation(Screen *screen)
         return false;
     last_active_ = screen;
     return true;
+}
+
+void ScreenOps::destroy_later(Screen *screen)
+{
+    // A handler of this screen may still be on the stack, in its click or paused: destroy it only
+    // when control is back in the event loop and no pause is under way.
+    closed_screens_.append(screen);
+    after_pauses([this] { QTimer::singleShot(0, this, [this] { destroy_closed(); }); });
+}
+
+void ScreenOps::destroy_closed()
+{
+    for (const QPointer<Screen> &screen : std::as_const(closed_screens_))
+        if (screen)
+            screen->deleteLater();
+    closed_screens_.clear();
 }
 
 void ScreenOps::note_hidden(Screen *screen)

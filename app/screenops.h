@@ -3,6 +3,7 @@
 #include "app/catalogue.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -57,11 +58,14 @@ protected:
 
 private:
     void install_key_preview();
+    void destroy_later(Screen *screen);
+    void destroy_closed();
     void schedule_end_check();
     void check_program_end();
 
     std::map<ScreenName, Factory> factories_;
     std::map<ScreenName, QPointer<Screen>> loaded_;
+    QList<QPointer<Screen>> closed_screens_;  // closed, waiting until no handler of theirs can be paused
     QPointer<Screen> last_active_;
     std::function<void()> end_action_;
     bool ended_ = false;
