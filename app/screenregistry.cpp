@@ -1,7 +1,9 @@
 #include "app/screenregistry.h"
 
 #include "app/screenops.h"
+#include "exercises/within10/within10screen.h"
 #include "screens/placeholder/placeholderscreen.h"
+#include "screens/records/frmkekka.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 
@@ -10,7 +12,9 @@ void register_all_screens()
     ScreenOps &ops = screens();
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
-    for (const ScreenName name : {ScreenName::counting, ScreenName::pairs, ScreenName::within10, ScreenName::carry,
-                                  ScreenName::to100, ScreenName::records, ScreenName::learners})
+    ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
+    ops.register_screen(ScreenName::records, [] { return new frmkekka; });
+    for (const ScreenName name : {ScreenName::counting, ScreenName::pairs, ScreenName::carry,
+                                  ScreenName::to100, ScreenName::learners})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

@@ -1,4 +1,5 @@
-// render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N] [wait=MS]
+// render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
+//               [click=CONTROL] [wait=MS]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -53,6 +55,7 @@ int main(int argc, char *argv[])
 
     AppState &state = app_state();
     int wait_ms = 700;
+    QString click_name;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -67,6 +70,8 @@ int main(int argc, char *argv[])
             state.exercise_index = static_cast<qint16>(value.toInt());
         else if (key == QLatin1String("pending"))
             state.result_pending = value.toInt() != 0;
+        else if (key == QLatin1String("click"))
+            click_name = value;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
         else
@@ -93,8 +98,23 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    QEventLoop settle;  // the screen runs as it would for a user: timers, activation, painting
-    QTimer::singleShot(wait_ms, &settle, &QEventLoop::quit);
+    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
+    // and the picture is taken at the end, also when the click's handler is still pausing.
+    if (!click_name.isEmpty())
+        QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
+            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
+                const QPointF middle(target->width() / 2.0, target->height() / 2.0);
+                QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+            }
+        });
+    QPixmap shot;
+    QEventLoop settle;
+    QTimer::singleShot(wait_ms, &settle, [&] {
+        shot = screen->grab();
+        settle.quit();
+    });
     settle.exec();
     // Under a real window system, say where the window ended up, to check that it fills the display.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -102,7 +122,7 @@ int main(int argc, char *argv[])
                             << screen->frameGeometry().width() << 'x' << screen->frameGeometry().height()
                             << " client height " << client_size(screen).height() << " central widget height "
                             << (screen->centralWidget() ? screen->centralWidget()->height() : -1) << Qt::endl;
-    if (!screen->grab().save(out))
+    if (!shot.save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
     return 0;

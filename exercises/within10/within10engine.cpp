@@ -119,3 +119,16 @@ std::size_t Within10Engine::index(int i)
     Q_ASSERT(i >= 0 && i < label_count);
     return static_cast<std::size_t>(i);
 }
+
+std::vector<GradientBand> gradient_bands(int client_width, int client_height)
+{
+    const int band = client_height / 16;
+    if (band == 0)
+        return {{QRect(QPoint(-1, -1), QPoint(client_width, client_height)), 255}};
+    std::vector<GradientBand> bands;
+    for (int y = 0; y <= client_height; y += band) {
+        const int blue = 255 - static_cast<int>(static_cast<qint64>(255) * y / client_height);
+        bands.push_back({QRect(QPoint(-1, y - 1), QPoint(client_width, y + band)), blue});
+    }
+    return bands;
+}

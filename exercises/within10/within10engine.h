@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
 #include <QtGlobal>
 
 #include <array>
+#include <vector>
 
 class RandomSource;
 
@@ -77,3 +80,15 @@ private:
     std::array<int, label_count> left_{};
     std::array<int, label_count> top_{};
 };
+
+// One band of the background: the rectangle, corners included, and its colour's blue part (red 0, green 255).
+struct GradientBand
+{
+    QRect area;
+    int blue;
+};
+
+// Bands of H div 16 pixels from cyan at the top towards green at the bottom, each overlapping the next.
+// A client area under 16 pixels high, where the bands would have no height, gets one band over all of it.
+std::vector<GradientBand> gradient_bands(int client_width, int client_height);
+

@@ -23,6 +23,7 @@ class Within10EngineTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void gradient_bands();
     void new_problem_data();
     void new_problem();
     void problems_stay_within_10_data();
@@ -317,6 +318,22 @@ void Within10EngineTest::wrong_message()
 {
     QCOMPARE(Within10Engine::wrong_message(7), QStringLiteral("こたえは   7 だよ"));
     QCOMPARE(Within10Engine::wrong_message(0), QStringLiteral("こたえは   0 だよ"));
+}
+
+void Within10EngineTest::gradient_bands()
+{
+    const std::vector<GradientBand> bands = ::gradient_bands(800, 569);
+    QCOMPARE(bands.size(), std::size_t(17));  // y = 0, 35, ..., 560
+    QCOMPARE(bands.front().area, QRect(QPoint(-1, -1), QPoint(800, 35)));
+    QCOMPARE(bands.front().blue, 255);
+    QCOMPARE(bands[1].area, QRect(QPoint(-1, 34), QPoint(800, 70)));  // overlapping the band above
+    QCOMPARE(bands.back().area.top(), 559);
+    QCOMPARE(bands.back().blue, 5);
+
+    // too low for a band height: one band over the whole area instead of an endless loop
+    const std::vector<GradientBand> low = ::gradient_bands(300, 15);
+    QCOMPARE(low.size(), std::size_t(1));
+    QVERIFY(low.front().area.contains(QRect(0, 0, 300, 15)));
 }
 
 QTEST_GUILESS_MAIN(Within10EngineTest)

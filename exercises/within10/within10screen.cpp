@@ -1,0 +1,350 @@
+#include "exercises/within10/within10screen.h"
+
+#include "app/appstate.h"
+#include "app/drill.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/randomsource.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/sound.h"
+#include "app/spacewraplabel.h"
+#include "exercises/within10/within10texts.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr std::array<QRgb, Within10Engine::label_count> digit_colours{
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0, 0x808080, 0x0000FF};
+
+constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":/pictures/monkey.svg",
+                                                      ":/pictures/panda.svg", ":/pictures/squirrel.svg",
+                                                      ":/pictures/rabbit.svg"};
+
+// The window's own painting: the gradient, once the screen has been activated.
+class GradientArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void paint_gradient()
+    {
+        painted_ = true;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!painted_)
+            return;
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.setClipRegion(event->region());
+        for (const GradientBand &band : gradient_bands(width(), height()))
+            painter.fillRect(band.area, QColor(0, 255, band.blue));
+    }
+
+private:
+    bool painted_ = false;
+};
+
+template <typename Control>
+Control *named(Control *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+void place(QWidget *control, double left, double top, double width, double height)
+{
+    place_control(control, to_pixels(width), to_pixels(height), to_pixels(left), to_pixels(top));
+}
+
+void set_points(QWidget *control, int points)
+{
+    QFont font = control->font();
+    font.setPointSize(points > 0 ? points : 1);
+    control->setFont(font);
+}
+
+QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setFont(gothic(12, bold));
+    label->setAlignment(Qt::AlignCenter);
+    colour_label(label, colour);
+    return label;
+}
+
+} // namespace
+
+frm1nentasu::frm1nentasu() : Screen(ScreenName::within10), random_(screen_random()), engine_(random_)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    make_controls();
+    make_menus();
+    place_controls();
+    declare_maximised(this);
+    opening_texts();
+    random_.reseed();
+    AppState &state = app_state();
+    state.correct_count = 0;
+    state.judging = false;
+    timer1->start();
+    Timer2->start();
+}
+
+void frm1nentasu::make_controls()
+{
+    auto *area = new GradientArea(this);
+    setCentralWidget(area);
+    const QColor text = palette().color(QPalette::WindowText);
+    lblkai = transparent_label(area, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
+    lblmon1 = transparent_label(area, QStringLiteral("lblmon1"), text, false);
+    lblkeisan = transparent_label(area, QStringLiteral("lblkeisan"), text, false);
+    lblmon2 = transparent_label(area, QStringLiteral("lblmon2"), text, false);
+    lblten = transparent_label(area, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false);
+    lblten2 = transparent_label(area, QStringLiteral("lblten2"), QColor(0, 0, 0xFF), false);
+
+    pic1 = named(new QFrame(area), QStringLiteral("pic1"));
+    pic1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pic1->setLineWidth(2);
+    fill_background(pic1, palette().color(QPalette::Window));
+    play_area_ = new QWidget(pic1);
+    for (int i = 0; i < Within10Engine::label_count; ++i) {
+        QLabel *label = transparent_label(play_area_, QStringLiteral("im(%1)").arg(i),
+                                          QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        im[static_cast<std::size_t>(i)] = label;
+    }
+
+    lblyattane = named(new SpaceWrapLabel(area), QStringLiteral("lblyattane"));
+    lblyattane->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblyattane->setLineWidth(1);
+    lblyattane->setFont(gothic(12, true));
+    lblyattane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblyattane->hide();
+    for (std::size_t k = 0; k < imgyattane.size(); ++k) {
+        imgyattane[k] = named(new QSvgWidget(QLatin1String(praise_pictures[k]), area),
+                              QStringLiteral("imgyattane(%1)").arg(k));
+        imgyattane[k]->hide();
+    }
+
+    timer1 = named(new QTimer(this), QStringLiteral("timer1"));
+    timer1->setInterval(100);
+    connect(timer1, &QTimer::timeout, this, [this] { move_labels(); });
+    Timer2 = named(new QTimer(this), QStringLiteral("Timer2"));
+    Timer2->setInterval(3000);
+    connect(Timer2, &QTimer::timeout, this, [this] { engine_.shuffle_directions(); });
+}
+
+void frm1nentasu::make_menus()
+{
+    QMenu *mnufile = named(menuBar()->addMenu(within10_texts::file_menu()), QStringLiteral("mnufile"));
+    mnumoitido = named(mnufile->addAction(within10_texts::again_item()), QStringLiteral("mnumoitido"));
+    mnutigau = named(mnufile->addAction(within10_texts::other_item()), QStringLiteral("mnutigau"));
+    mnuend = named(mnufile->addAction(within10_texts::end_item()), QStringLiteral("mnuend"));
+    QMenu *mnuhayasa = named(menuBar()->addMenu(within10_texts::speed_menu()), QStringLiteral("mnuhayasa"));
+    mnuhai = named(mnuhayasa->addAction(within10_texts::fast_item()), QStringLiteral("mnuhai"));
+    mnufutuu = named(mnuhayasa->addAction(within10_texts::normal_item()), QStringLiteral("mnufutuu"));
+    mnuslow = named(mnuhayasa->addAction(within10_texts::slow_item()), QStringLiteral("mnuslow"));
+
+    connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
+    connect(mnutigau, &QAction::triggered, this, [] {
+        screens().open(ScreenName::title);
+        screens().close(ScreenName::within10);
+    });
+    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+    connect(mnuhai, &QAction::triggered, this, [this] { engine_.set_speed(10); });
+    connect(mnufutuu, &QAction::triggered, this, [this] { engine_.set_speed(5); });
+    connect(mnuslow, &QAction::triggered, this, [this] { engine_.set_speed(2); });
+}
+
+void frm1nentasu::place_controls()
+{
+    fill_screen(this);
+    const int h = client_size(this).height();
+    client_height_ = h;
+    const double a = height_unit(h);
+    const double b = std::floor(a / 10);
+    place(lblkai, b, b, 4 * b, 4 * b);
+    place(lblmon1, 6 * b, b, 1.5 * a, 1.5 * a);
+    place(lblkeisan, 6 * b + 1.5 * a, 2 * b, a, 1.5 * a - b);
+    place(lblmon2, 6 * b + 2.5 * a, b, 1.5 * a, 1.5 * a);
+    place(lblten, 10 * b + 4 * a, 2 * b + 1.5 * a, 2 * a, 1.5 * a);
+    place(lblten2, 10 * b + 4 * a, 2 * b + 3 * a, 2 * a, 4 * b);
+    place(pic1, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
+    place(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
+    for (QSvgWidget *picture : imgyattane)
+        place(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
+    set_points(lblkai, fifths_font(h, 30, 579));
+    set_points(lblmon1, fifths_font(h, 120, 579));
+    set_points(lblkeisan, fifths_font(h, 100, 579));
+    set_points(lblmon2, fifths_font(h, 120, 579));
+    set_points(lblten, fifths_font(h, 120, 579));
+    set_points(lblten2, fifths_font(h, 30, 579));
+    set_points(lblyattane, fifths_font(h, 100, 569));
+
+    play_area_->setGeometry(pic1->contentsRect());
+    label_size_ = play_area_->width() / 7.0;
+    engine_.place_start(label_size_);
+    const qint16 side = to_pixels(label_size_);
+    for (QLabel *label : im) {
+        set_points(label, fifths_font(h, 60, 569));
+        label->resize(side, side);
+    }
+    show_label_positions();
+}
+
+void frm1nentasu::opening_texts()
+{
+    const AppState &state = app_state();
+    lblmon1->setText(within10_texts::placeholder_number());
+    lblmon2->setText(within10_texts::placeholder_number());
+    lblkeisan->setText(plus_sign());
+    lblkai->setText(QStringLiteral("1"));
+    lblten->setText(QStringLiteral("0"));
+    lblten2->setText(within10_texts::points_word());
+    for (int i = 0; i < Within10Engine::label_count; ++i)
+        im[static_cast<std::size_t>(i)]->setText(QString::number(i));
+    setWindowTitle(state.records_enabled ? caption_with_learner(within10_texts::opening_caption())
+                                         : within10_texts::opening_caption());
+}
+
+QString frm1nentasu::caption_with_learner(const QString &caption) const
+{
+    const AppState &state = app_state();
+    if (!state.records_enabled)
+        return caption;
+    return caption + (state.learner_name.isEmpty()
+                          ? QStringLiteral("　　みんなでがくしゅう")
+                          : QStringLiteral("　　") + state.learner_name + QStringLiteral("さんががくしゅう"));
+}
+
+void frm1nentasu::activate_actions()
+{
+    const QString sign = app_state().operator_sign;
+    static_cast<GradientArea *>(centralWidget())->paint_gradient();
+    lblkeisan->setText(sign);
+    setWindowTitle(caption_with_learner(sign == plus_sign() ? within10_texts::adding_caption()
+                                                            : within10_texts::subtracting_caption()));
+    new_problem();
+}
+
+void frm1nentasu::new_problem()
+{
+    engine_.new_problem(app_state().operator_sign == plus_sign());
+    lblmon1->setText(QString::number(engine_.first_number()));
+    lblmon2->setText(QString::number(engine_.second_number()));
+}
+
+bool frm1nentasu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (std::size_t i = 0; i < im.size(); ++i)
+            if (watched == im[i]) {
+                answer(static_cast<int>(i));
+                return true;
+            }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void frm1nentasu::answer(int digit)
+{
+    // The play area is hidden during feedback, which keeps a second answer out.
+    if (!pic1->isVisible())
+        return;
+    timer1->stop();
+    if (engine_.is_right(digit))
+        answer_right();
+    else
+        answer_wrong();
+    const int this_answer = ++answers_under_way_;
+    if (!pause_open(2) || this_answer != answers_under_way_)
+        return;  // closed, or もういちど took over meanwhile
+    hide_feedback();
+    if (engine_.advance()) {
+        end_drill(ScreenName::within10);
+        return;
+    }
+    resume_play();
+    new_problem();
+    lblkai->setText(QString::number(engine_.problem_number()));
+}
+
+void frm1nentasu::answer_right()
+{
+    play_cue(Cue::correct, PlayMode::async);
+    AppState &state = app_state();
+    ++state.correct_count;
+    pic1->hide();
+    random_.reseed();
+    imgyattane[static_cast<std::size_t>(draw_below(random_, 5))]->show();
+    lblten->setText(QString::number(state.points()));
+}
+
+void frm1nentasu::answer_wrong()
+{
+    play_cue(Cue::wrong, PlayMode::wait);
+    lblyattane->setText(Within10Engine::wrong_message(engine_.answer()));
+    QPalette colours = lblyattane->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    lblyattane->setPalette(colours);
+    lblyattane->setAutoFillBackground(true);
+    lblyattane->show();
+    pic1->hide();
+}
+
+void frm1nentasu::hide_feedback()
+{
+    for (QSvgWidget *picture : imgyattane)
+        picture->hide();
+}
+
+void frm1nentasu::resume_play()
+{
+    lblyattane->hide();
+    pic1->show();
+    timer1->start(100);
+}
+
+void frm1nentasu::restart()
+{
+    // Chosen during the feedback of an answer: that answer's remaining steps are dropped, and play goes on.
+    if (!pic1->isVisible()) {
+        ++answers_under_way_;
+        hide_feedback();
+        resume_play();
+    }
+    engine_.restart();
+    app_state().correct_count = 0;
+    lblten->setText(QStringLiteral("0"));
+    lblkai->setText(QStringLiteral("1"));
+    new_problem();
+}
+
+void frm1nentasu::move_labels()
+{
+    engine_.move_labels(play_area_->width(), play_area_->height(), label_size_);
+    show_label_positions();
+}
+
+void frm1nentasu::show_label_positions()
+{
+    for (int i = 0; i < Within10Engine::label_count; ++i)
+        im[static_cast<std::size_t>(i)]->move(engine_.label_left(i), engine_.label_top(i));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace records_texts {
+
+inline QString caption() { return QStringLiteral("トルポ　１年　せいせきだよ"); }
+inline QString learner_caption(const QString &learner) { return learner + QStringLiteral("さんのせいせきだよ。"); }
+inline QString name_prompt() { return QStringLiteral("あなたの名前をかいてね。"); }
+inline QString erase_button() { return QStringLiteral("消す"); }
+inline QString ok_button() { return QStringLiteral("OK"); }
+inline QString file_menu() { return QStringLiteral("えらぶ(&F)"); }
+inline QString erase_item() { return QStringLiteral("せいせきをけす(&K)"); }
+inline QString end_item() { return QStringLiteral("おわる(&X)"); }
+inline QString help_menu() { return QStringLiteral("つかいかた(&H)"); }
+// "|" separates the columns; the first character of each is its alignment, "^" centred, ">" right.
+inline QString grid_format()
+{
+    return QStringLiteral("^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   ");
+}
+inline QString row_label(int row) { return QString::number(row) + QStringLiteral("回目"); }
+inline QString full_text() { return QStringLiteral("これ以上成績を保存できません。\r今までの成績を消してね。"); }
+inline QString full_title() { return QStringLiteral("いっぱいだよ"); }
+inline QString help_text() { return QStringLiteral("成績は１００回まで記録できます\r成績を部分的に消すことはできません。"); }
+inline QString help_title() { return QStringLiteral("成績について"); }
+inline QString erase_question() { return QStringLiteral("せいせきをけしていいですか。"); }
+inline QString erase_title() { return QStringLiteral("とるぽ１ねん"); }
+inline QString save_failed(const QString &reason)
+{
+    return QStringLiteral("成績を保存できませんでした。\r") + reason;
+}
+
+} // namespace records_texts

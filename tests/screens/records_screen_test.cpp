@@ -1,0 +1,435 @@
+#include "app/appstate.h"
+#include "app/screenops.h"
+#include "app/startup.h"
+#include "records/cp932.h"
+#include "records/recordsformat.h"
+#include "records/recordstable.h"
+#include "screens/placeholder/placeholderscreen.h"
+#include "screens/records/frmkekka.h"
+#include "screens/score/frmtokuten.h"
+#include "screens/title/frmhyosi.h"
+#include "support/screentest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString shared_file = QStringLiteral("s1seiseki.dat");
+
+RecordRow row(const QString &name, const QString &content, int points)
+{
+    return {name, QStringLiteral("26/12/01"), QStringLiteral("１年"), content, QString::number(points) + QStringLiteral("点")};
+}
+
+QList<RecordRow> rows(int count)
+{
+    QList<RecordRow> made;
+    for (int i = 1; i <= count; ++i)
+        made << row(i == count ? QStringLiteral("はなこ") : QStringLiteral("たろう"), QStringLiteral("たしざん"), 10 * (i % 11));
+    return made;
+}
+
+QByteArray file_bytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_file(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QList<RecordRow> rows_in(const QString &name)
+{
+    return parse_records(file_bytes(name), RecordsTable::row_capacity).rows;
+}
+
+frmkekka *records_screen()
+{
+    return static_cast<frmkekka *>(screens().loaded(ScreenName::records));
+}
+
+// Runs `act` once the modal records screen is up, then presses `opener`: open_modal returns when `act` leaves it.
+void while_shown(QAbstractButton *opener, std::function<void(frmkekka *)> act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        frmkekka *screen = records_screen();
+        QVERIFY(screen && screen->isVisible());
+        QVERIFY(screen->isModal());
+        activate(screen);
+        act(screen);
+        acted = true;
+        if (screen->isVisible() && !QTest::currentTestFailed())
+            QFAIL("the records screen is still shown");
+        if (screen->isVisible())
+            screen->hide();  // a failed check must not leave the modal loop waiting
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QVERIFY(acted);
+}
+
+// A drill's end as the exercises see it: the score screen opens with the records table on.
+frmtokuten *end_drill_with_records(const QString &exercise, int correct)
+{
+    AppState &state = app_state();
+    state.records_enabled = true;
+    state.exercise_name = exercise;
+    state.correct_count = static_cast<qint16>(correct);
+    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
+    activate(score);
+    return score;
+}
+
+} // namespace
+
+class RecordsScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void grid_is_set_up_from_the_format();
+    void ok_with_the_name_unchanged_rewrites_the_same_bytes();
+    void drill_for_everybody_appends_and_ok_names_it();
+    void erasing_asks_closes_and_drops_the_pending_result();
+    void two_drills_give_two_rows();
+    void viewing_twice_stores_once();
+    void records_off_touches_no_file();
+    void full_table_shows_the_101st_row_and_keeps_the_file();
+    void learner_mode_caption_name_and_file();
+    void name_box_refuses_what_the_file_cannot_keep();
+    void failed_save_is_reported_and_keeps_the_file();
+    void title_button_only_reads();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void RecordsScreenTest::init()
+{
+    QVERIFY(folder_.isValid());
+    QDir(folder_.path()).removeRecursively();
+    QDir().mkpath(folder_.path());
+    set_program_folder(folder_.path());
+    enter_program_folder();
+}
+
+void RecordsScreenTest::cleanup()
+{
+    set_program_folder(QString());
+}
+
+void RecordsScreenTest::grid_is_set_up_from_the_format()
+{
+    ScreenTestEnv env;
+    auto *screen = static_cast<frmkekka *>(screens().open(ScreenName::records));
+    QTableWidget *grid = screen->Grid1;
+    QCOMPARE(screen->size(), QSize(640, 480));
+    QCOMPARE(screen->pos(), QPoint((1024 - 640) / 2, (768 - 480) / 2));
+    QCOMPARE(grid->geometry(), QRect(30, 60, 580, 280));
+    QCOMPARE(screen->lblnamae->geometry(), QRect(50, 20, 200, 20));
+    QCOMPARE(screen->txtnamae->geometry(), QRect(300, 20, 150, 20));
+    QCOMPARE(screen->cmdkesu->geometry(), QRect(250, 360, 100, 40));
+    QCOMPARE(screen->cmdok->geometry(), QRect(400, 360, 100, 40));
+    QCOMPARE(screen->windowTitle(), QStringLiteral("トルポ　１年　せいせきだよ"));
+    QCOMPARE(screen->lblnamae->text(), QStringLiteral("あなたの名前をかいてね。"));
+
+    const QList<GridColumn> columns = parse_grid_format(QStringLiteral(
+        "^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   "));
+    QCOMPARE(columns.size(), 6);
+    const QStringList headings{QStringLiteral("回\u3000数\u3000"),
+                               QStringLiteral("\u3000\u3000名\u3000\u3000\u3000\u3000前\u3000\u3000\u3000"),
+                               QStringLiteral("学習した日 "),
+                               QStringLiteral("学  年  "),
+                               QStringLiteral("    学 習 し た 内 容 \u3000\u3000   "),
+                               QStringLiteral("得\u3000点   ")};
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(columns[c].heading, headings[c]);
+    QCOMPARE(columns[5].alignment, Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(columns[1].alignment, Qt::Alignment(Qt::AlignCenter));
+
+    // 103 table rows under one heading row, 5 table columns beside one heading column
+    QCOMPARE(grid->rowCount(), 103);
+    QCOMPARE(grid->columnCount(), 5);
+    QCOMPARE(control<QLabel>(screen, "Grid1_corner")->text(), headings[0]);
+    const QFontMetrics metrics(grid->font());
+    for (int c = 1; c < 6; ++c) {
+        QCOMPARE(grid->horizontalHeaderItem(c - 1)->text(), headings[c]);
+        const int width = grid->horizontalHeader()->sectionSize(c - 1);
+        const int needed = metrics.horizontalAdvance(headings[c]);
+        QVERIFY2(width >= needed && width <= needed + 8, qPrintable(headings[c]));
+        QCOMPARE(grid->item(0, c - 1)->textAlignment(), int(columns[c].alignment));
+    }
+    QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("1回目"));
+    QCOMPARE(grid->verticalHeaderItem(100)->text(), QStringLiteral("101回目"));
+    QVERIFY(grid->verticalHeaderItem(101)->text().isEmpty());
+    QVERIFY(grid->verticalHeaderItem(102)->text().isEmpty());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(grid->styleSheet().contains(QStringLiteral("#808080")));
+    QVERIFY(grid->styleSheet().contains(QStringLiteral("#00FFFF")));
+    QVERIFY(grid->styleSheet().contains(QStringLiteral("gridline-color: #C0C0C0")));
+
+    QCOMPARE(screen->mnukesu->text(), QStringLiteral("せいせきをけす(&K)"));
+    QCOMPARE(screen->mnukesu->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    QCOMPARE(screen->mnuend->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    env.answer(MessageAnswer::ok);
+    screen->mnuhelp->trigger();
+    QCOMPARE(env.boxes.last().text, QStringLiteral("成績は１００回まで記録できます\r成績を部分的に消すことはできません。"));
+    QCOMPARE(env.boxes.last().title, QStringLiteral("成績について"));
+}
+
+void RecordsScreenTest::ok_with_the_name_unchanged_rewrites_the_same_bytes()
+{
+    ScreenTestEnv env;
+    const QByteArray before = *format_records(rows(3));
+    write_file(shared_file, before);
+    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    app_state().records_enabled = true;
+    title->cmdseiseki->show();
+    activate(title);
+    while_shown(title->cmdseiseki, [](frmkekka *screen) {
+        QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));
+        QCOMPARE(app_state().record_count, qint16(3));
+        QCOMPARE(screen->Grid1->item(2, 3)->text(), QStringLiteral("たしざん"));
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    settle();
+    QCOMPARE(file_bytes(shared_file), before);
+    QVERIFY(!records_screen());
+    QVERIFY(screens().loaded(ScreenName::title));
+}
+
+void RecordsScreenTest::drill_for_everybody_appends_and_ok_names_it()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(2)));
+    app_state().result_pending = true;
+    frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 7);
+    // stored before anybody looks
+    QList<RecordRow> stored = rows_in(shared_file);
+    QCOMPARE(stored.size(), 3);
+    QVERIFY(stored[2].name.isEmpty());
+    QCOMPARE(stored[2].content, QStringLiteral("たしざん"));
+    QCOMPARE(stored[2].score, QStringLiteral("70点"));
+    QCOMPARE(stored[2].grade, QStringLiteral("１年"));
+    QCOMPARE(stored[2].date, QDate::currentDate().toString(QStringLiteral("yy/MM/dd")));
+    QVERIFY(!records_screen()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), score->cmdkekka);
+
+    while_shown(score->cmdkekka, [](frmkekka *screen) {
+        QVERIFY(screen->Grid1->item(2, 0)->text().isEmpty());
+        QCOMPARE(screen->Grid1->item(2, 4)->text(), QStringLiteral("70点"));
+        QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));  // the row before the new one
+        press_key(Qt::Key_Return);                                     // OK is the default button
+    });
+    stored = rows_in(shared_file);
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored[2].name, QStringLiteral("はなこ"));
+    QVERIFY(records_screen());  // hidden, still loaded: the result is pending
+    QVERIFY(!records_screen()->isVisible());
+}
+
+void RecordsScreenTest::erasing_asks_closes_and_drops_the_pending_result()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(4)));
+    app_state().result_pending = true;
+    frmtokuten *score = end_drill_with_records(QStringLiteral("ひきざん"), 3);
+    const QByteArray with_five = file_bytes(shared_file);
+    while_shown(score->cmdkekka, [&env](frmkekka *screen) {
+        env.answer(MessageAnswer::no);
+        QTest::mouseClick(screen->cmdkesu, Qt::LeftButton);
+        QVERIFY(screen->isVisible());
+        env.answer(MessageAnswer::yes);
+        screen->mnukesu->trigger();
+    });
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("せいせきをけしていいですか。"));
+    QCOMPARE(env.boxes[0].title, QStringLiteral("とるぽ１ねん"));
+    QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
+    QVERIFY(with_five != file_bytes(shared_file));
+    QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
+    QVERIFY(!app_state().result_pending);
+    QCOMPARE(app_state().record_count, qint16(0));
+    settle();
+    QVERIFY(!records_screen());
+
+    // せいせきを見る now makes a new screen that only reads the emptied file
+    while_shown(score->cmdkekka, [](frmkekka *screen) {
+        QVERIFY(screen->Grid1->item(0, 0)->text().isEmpty());
+        QVERIFY(screen->txtnamae->text().isEmpty());
+        screen->mnuend->trigger();
+    });
+    settle();
+    QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
+    // and the next drill of もういちどする is not recorded
+    QTest::mouseClick(score->Command1, Qt::LeftButton);
+    settle();
+    end_drill_with_records(QStringLiteral("ひきざん"), 5);
+    QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
+}
+
+void RecordsScreenTest::two_drills_give_two_rows()
+{
+    ScreenTestEnv env;
+    AppState &state = app_state();
+    state.result_pending = true;
+    state.exercise_index = 0;
+    frmtokuten *score = end_drill_with_records(QStringLiteral("いくつかな"), 4);
+    QCOMPARE(rows_in(shared_file).size(), 1);
+    QTest::mouseClick(score->Command1, Qt::LeftButton);  // もういちどする
+    settle();
+    QVERIFY(!records_screen());
+    auto *exercise = static_cast<PlaceholderScreen *>(screens().loaded(ScreenName::counting));
+    QVERIFY(exercise);
+    state.correct_count = 9;
+    QTest::mouseClick(exercise->cmdowari, Qt::LeftButton);  // the drill ends
+    settle();
+    const QList<RecordRow> stored = rows_in(shared_file);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[0].score, QStringLiteral("40点"));
+    QCOMPARE(stored[1].score, QStringLiteral("90点"));
+}
+
+void RecordsScreenTest::viewing_twice_stores_once()
+{
+    ScreenTestEnv env;
+    app_state().result_pending = true;
+    frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 6);
+    for (int look = 0; look < 2; ++look)
+        while_shown(score->cmdkekka, [](frmkekka *screen) {
+            QCOMPARE(screen->Grid1->item(0, 4)->text(), QStringLiteral("60点"));
+            QVERIFY(screen->Grid1->item(1, 4)->text().isEmpty());
+            screen->mnuend->trigger();
+        });
+    // the close box while pending hides too, so no second row
+    while_shown(score->cmdkekka, [](frmkekka *screen) { screen->close(); });
+    QVERIFY(records_screen());
+    while_shown(score->cmdkekka, [](frmkekka *screen) {
+        QVERIFY(screen->Grid1->item(1, 4)->text().isEmpty());
+        screen->mnuend->trigger();
+    });
+    QCOMPARE(rows_in(shared_file).size(), 1);
+}
+
+void RecordsScreenTest::records_off_touches_no_file()
+{
+    ScreenTestEnv env;
+    app_state().result_pending = true;
+    app_state().correct_count = 5;
+    screens().open(ScreenName::score);
+    settle();
+    QVERIFY(!records_screen());
+    QVERIFY(QDir(folder_.path()).entryList(QDir::Files).isEmpty());
+}
+
+void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(100)));
+    const QByteArray before = file_bytes(shared_file);
+    app_state().result_pending = true;
+    frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 10);
+    QCOMPARE(app_state().record_count, qint16(101));
+    QCOMPARE(file_bytes(shared_file), before);
+    for (int look = 0; look < 2; ++look) {
+        env.answer(MessageAnswer::ok);
+        while_shown(score->cmdkekka, [&env, look](frmkekka *screen) {
+            QVERIFY(QTest::qWaitFor([&] { return env.boxes.size() == look + 1; }, 2000));
+            QCOMPARE(screen->Grid1->verticalHeaderItem(100)->text(), QStringLiteral("101回目"));
+            QCOMPARE(screen->Grid1->item(100, 4)->text(), QStringLiteral("100点"));
+            QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+        });
+    }
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("いっぱいだよ"));
+    QCOMPARE(env.boxes[1].text, QStringLiteral("これ以上成績を保存できません。\r今までの成績を消してね。"));
+    QCOMPARE(file_bytes(shared_file), before);
+}
+
+void RecordsScreenTest::learner_mode_caption_name_and_file()
+{
+    ScreenTestEnv env;
+    AppState &state = app_state();
+    state.learner_name = QStringLiteral("さくら");
+    state.learner_mode = true;
+    state.result_pending = true;
+    write_file(QStringLiteral("s1さくら.dat"), QByteArray(" 0 \r\n"));
+    end_drill_with_records(QStringLiteral("100までのたしざん"), 8);
+    frmkekka *screen = records_screen();
+    QCOMPARE(screen->windowTitle(), QStringLiteral("さくらさんのせいせきだよ。"));
+    QCOMPARE(screen->txtnamae->text(), QStringLiteral("さくら"));
+    const QList<RecordRow> stored = rows_in(QStringLiteral("s1さくら.dat"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].name, QStringLiteral("さくら"));
+    QCOMPARE(stored[0].content, QStringLiteral("100までのたしざん"));
+    QVERIFY(!QFile::exists(shared_file));
+}
+
+void RecordsScreenTest::name_box_refuses_what_the_file_cannot_keep()
+{
+    ScreenTestEnv env;
+    auto *screen = static_cast<frmkekka *>(screens().open(ScreenName::records));
+    activate(screen);
+    screen->txtnamae->setFocus();
+    for (const QString &typed : {QStringLiteral("ゆ"), QStringLiteral("\""), QStringLiteral("き"),
+                                 QStringLiteral("😀"), QStringLiteral(","), QStringLiteral("A")}) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(screen->txtnamae, &key);
+    }
+    QCOMPARE(screen->txtnamae->text(), QStringLiteral("ゆき,A"));
+}
+
+void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
+{
+    ScreenTestEnv env;
+    QDir().mkdir(shared_file);  // a folder where the file should be: nothing can replace it
+    app_state().result_pending = true;
+    env.answer(MessageAnswer::ok);
+    end_drill_with_records(QStringLiteral("たしざん"), 1);
+    QCOMPARE(env.boxes.size(), 1);
+    QVERIFY(env.boxes[0].text.startsWith(QStringLiteral("成績を保存できませんでした。\r")));
+    QVERIFY(QFileInfo(shared_file).isDir());
+}
+
+void RecordsScreenTest::title_button_only_reads()
+{
+    ScreenTestEnv env;
+    const QByteArray before = *format_records(rows(2));
+    write_file(shared_file, before);
+    app_state().records_enabled = true;
+    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    activate(title);
+    app_state().result_pending = true;  // as after a drill whose title screen came back in a test
+    while_shown(title->cmdseiseki, [](frmkekka *screen) {
+        QVERIFY(!app_state().result_pending);
+        QCOMPARE(app_state().record_count, qint16(2));
+        screen->mnuend->trigger();  // without a pending result: closes
+    });
+    settle();
+    QVERIFY(!records_screen());
+    QCOMPARE(file_bytes(shared_file), before);
+    QCOMPARE(env.ends, 0);
+}
+
+QTEST_MAIN(RecordsScreenTest)
+#include "records_screen_test.moc"
