@@ -5,6 +5,13 @@
 #include <QLabel>
 #include <QPalette>
 
+void set_point_size(QWidget *control, int points)
+{
+    QFont font = control->font();
+    font.setPointSize(points > 0 ? points : 1);
+    control->setFont(font);
+}
+
 void colour_button(QAbstractButton *button, QColor fill)
 {
     const QString base = fill.name();

@@ -1,5 +1,7 @@
 #include "app/screenlayout.h"
 
+#include "app/layout.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -115,4 +117,9 @@ void place_control(QWidget *control, qint16 width, qint16 height, qint16 left, q
     control->resize(control->width(), height);
     control->move(left, control->y());
     control->move(control->x(), top);
+}
+
+void place_fractional(QWidget *control, double left, double top, double width, double height)
+{
+    place_control(control, to_pixels(width), to_pixels(height), to_pixels(left), to_pixels(top));
 }

@@ -36,3 +36,6 @@ QSize client_size(const QMainWindow *window);
 
 // Applied in the order width, height, left, top, in the container's pixels.
 void place_control(QWidget *control, qint16 width, qint16 height, qint16 left, qint16 top);
+
+// Fractional pixel values, as the fifths-of-the-height screens compute them, to the nearest pixel.
+void place_fractional(QWidget *control, double left, double top, double width, double height);

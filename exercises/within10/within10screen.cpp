@@ -58,25 +58,6 @@ private:
     bool painted_ = false;
 };
 
-template <typename Control>
-Control *named(Control *control, const QString &name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-void place(QWidget *control, double left, double top, double width, double height)
-{
-    place_control(control, to_pixels(width), to_pixels(height), to_pixels(left), to_pixels(top));
-}
-
-void set_points(QWidget *control, int points)
-{
-    QFont font = control->font();
-    font.setPointSize(points > 0 ? points : 1);
-    control->setFont(font);
-}
-
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
 {
     auto *label = named(new QLabel(parent), name);
@@ -179,30 +160,30 @@ void frm1nentasu::place_controls()
     client_height_ = h;
     const double a = height_unit(h);
     const double b = std::floor(a / 10);
-    place(lblkai, b, b, 4 * b, 4 * b);
-    place(lblmon1, 6 * b, b, 1.5 * a, 1.5 * a);
-    place(lblkeisan, 6 * b + 1.5 * a, 2 * b, a, 1.5 * a - b);
-    place(lblmon2, 6 * b + 2.5 * a, b, 1.5 * a, 1.5 * a);
-    place(lblten, 10 * b + 4 * a, 2 * b + 1.5 * a, 2 * a, 1.5 * a);
-    place(lblten2, 10 * b + 4 * a, 2 * b + 3 * a, 2 * a, 4 * b);
-    place(pic1, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
-    place(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
+    place_fractional(lblkai, b, b, 4 * b, 4 * b);
+    place_fractional(lblmon1, 6 * b, b, 1.5 * a, 1.5 * a);
+    place_fractional(lblkeisan, 6 * b + 1.5 * a, 2 * b, a, 1.5 * a - b);
+    place_fractional(lblmon2, 6 * b + 2.5 * a, b, 1.5 * a, 1.5 * a);
+    place_fractional(lblten, 10 * b + 4 * a, 2 * b + 1.5 * a, 2 * a, 1.5 * a);
+    place_fractional(lblten2, 10 * b + 4 * a, 2 * b + 3 * a, 2 * a, 4 * b);
+    place_fractional(pic1, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
+    place_fractional(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
     for (QSvgWidget *picture : imgyattane)
-        place(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
-    set_points(lblkai, fifths_font(h, 30, 579));
-    set_points(lblmon1, fifths_font(h, 120, 579));
-    set_points(lblkeisan, fifths_font(h, 100, 579));
-    set_points(lblmon2, fifths_font(h, 120, 579));
-    set_points(lblten, fifths_font(h, 120, 579));
-    set_points(lblten2, fifths_font(h, 30, 579));
-    set_points(lblyattane, fifths_font(h, 100, 569));
+        place_fractional(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
+    set_point_size(lblkai, fifths_font(h, 30, 579));
+    set_point_size(lblmon1, fifths_font(h, 120, 579));
+    set_point_size(lblkeisan, fifths_font(h, 100, 579));
+    set_point_size(lblmon2, fifths_font(h, 120, 579));
+    set_point_size(lblten, fifths_font(h, 120, 579));
+    set_point_size(lblten2, fifths_font(h, 30, 579));
+    set_point_size(lblyattane, fifths_font(h, 100, 569));
 
     play_area_->setGeometry(pic1->contentsRect());
     label_size_ = play_area_->width() / 7.0;
     engine_.place_start(label_size_);
     const qint16 side = to_pixels(label_size_);
     for (QLabel *label : im) {
-        set_points(label, fifths_font(h, 60, 569));
+        set_point_size(label, fifths_font(h, 60, 569));
         label->resize(side, side);
     }
     show_label_positions();

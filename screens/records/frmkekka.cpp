@@ -23,13 +23,6 @@ namespace {
 
 constexpr int labelled_rows = 101;
 
-template <typename Control>
-Control *named(Control *control, const char *name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 // Refuses what the records file could not give back: the double quote and characters without a CP932 code.
 class StorableNameValidator : public QValidator
 {
@@ -85,11 +78,11 @@ void frmkekka::make_controls()
 {
     auto *area = new QWidget(this);
     setCentralWidget(area);
-    Grid1 = named(new QTableWidget(RecordsTable::row_capacity, RecordRow::field_count, area), "Grid1");
-    lblnamae = named(new QLabel(area), "lblnamae");
-    txtnamae = named(new QLineEdit(area), "txtnamae");
-    cmdkesu = named(new QPushButton(records_texts::erase_button(), area), "cmdkesu");
-    cmdok = named(new QPushButton(records_texts::ok_button(), area), "cmdok");
+    Grid1 = named(new QTableWidget(RecordsTable::row_capacity, RecordRow::field_count, area), QStringLiteral("Grid1"));
+    lblnamae = named(new QLabel(area), QStringLiteral("lblnamae"));
+    txtnamae = named(new QLineEdit(area), QStringLiteral("txtnamae"));
+    cmdkesu = named(new QPushButton(records_texts::erase_button(), area), QStringLiteral("cmdkesu"));
+    cmdok = named(new QPushButton(records_texts::ok_button(), area), QStringLiteral("cmdok"));
     for (QWidget *control : std::initializer_list<QWidget *>{lblnamae, txtnamae, cmdkesu, cmdok})
         control->setFont(pgothic(9));
     txtnamae->setValidator(new StorableNameValidator(txtnamae));
@@ -109,12 +102,12 @@ void frmkekka::make_controls()
 
 void frmkekka::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(records_texts::file_menu()), "mnufile");
-    mnukesu = named(mnufile->addAction(records_texts::erase_item()), "mnukesu");
+    QMenu *mnufile = named(menuBar()->addMenu(records_texts::file_menu()), QStringLiteral("mnufile"));
+    mnukesu = named(mnufile->addAction(records_texts::erase_item()), QStringLiteral("mnukesu"));
     mnukesu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    mnuend = named(mnufile->addAction(records_texts::end_item()), "mnuend");
+    mnuend = named(mnufile->addAction(records_texts::end_item()), QStringLiteral("mnuend"));
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    mnuhelp = named(menuBar()->addAction(records_texts::help_menu()), "mnuhelp");
+    mnuhelp = named(menuBar()->addAction(records_texts::help_menu()), QStringLiteral("mnuhelp"));
 
     connect(mnukesu, &QAction::triggered, this, [this] { erase_steps(); });
     connect(mnuend, &QAction::triggered, this, [this] { leave_without_saving(); });
@@ -160,7 +153,7 @@ void frmkekka::set_up_grid()
     rows->setDefaultSectionSize(metrics.height() + 4);
 
     // the corner cell carries the row labels' heading
-    auto *corner = named(new QLabel(columns[0].heading, Grid1), "Grid1_corner");
+    auto *corner = named(new QLabel(columns[0].heading, Grid1), QStringLiteral("Grid1_corner"));
     corner->setAlignment(Qt::AlignCenter);
     corner->setFont(Grid1->font());
     corner->setAutoFillBackground(true);

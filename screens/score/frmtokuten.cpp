@@ -32,25 +32,6 @@ private:
     QSvgRenderer duck_;
 };
 
-template <typename Control>
-Control *named(Control *control, const char *name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-void place(QWidget *control, double left, double top, double width, double height)
-{
-    place_control(control, to_pixels(width), to_pixels(height), to_pixels(left), to_pixels(top));
-}
-
-void set_points(QWidget *control, int points)
-{
-    QFont font = control->font();
-    font.setPointSize(points > 0 ? points : 1);
-    control->setFont(font);
-}
-
 } // namespace
 
 frmtokuten::frmtokuten() : Screen(ScreenName::score)
@@ -67,13 +48,13 @@ void frmtokuten::make_controls()
 {
     auto *area = new DuckArea(this);
     setCentralWidget(area);
-    cmdkekka = named(new QPushButton(score_texts::view_records(), area), "cmdkekka");
-    Command3 = named(new QPushButton(score_texts::finish(), area), "Command3");
-    Command2 = named(new QPushButton(score_texts::other_exercise(), area), "Command2");
-    Command1 = named(new QPushButton(score_texts::again(), area), "Command1");
-    Label3 = named(new QLabel(area), "Label3");
-    Label2 = named(new QLabel(area), "Label2");
-    Label1 = named(new QLabel(area), "Label1");
+    cmdkekka = named(new QPushButton(score_texts::view_records(), area), QStringLiteral("cmdkekka"));
+    Command3 = named(new QPushButton(score_texts::finish(), area), QStringLiteral("Command3"));
+    Command2 = named(new QPushButton(score_texts::other_exercise(), area), QStringLiteral("Command2"));
+    Command1 = named(new QPushButton(score_texts::again(), area), QStringLiteral("Command1"));
+    Label3 = named(new QLabel(area), QStringLiteral("Label3"));
+    Label2 = named(new QLabel(area), QStringLiteral("Label2"));
+    Label1 = named(new QLabel(area), QStringLiteral("Label1"));
 
     colour_button(cmdkekka, QColor(0x00, 0xFF, 0xFF));
     colour_button(Command3, QColor(0xFF, 0x00, 0xFF));
@@ -123,18 +104,18 @@ void frmtokuten::place_controls()
     const double w = client.width();
     const double u = height_unit(h);
     const double a = small_unit(height_unit(h));
-    place(Label1, 0, 0, w, 2 * u);
-    place(Label2, 2 * u, 2 * u, 2 * u, 2 * u);
-    place(Label3, 4 * u, 3 * u, u, 3 * a);
-    place(Command1, w - 2 * u, 4 * u, 2 * u, 0.25 * u);
-    place(cmdkekka, w - 2 * u, 3.75 * u, 2 * u, 0.25 * u);
-    place(Command2, Command1->x(), 4.25 * u, 2 * u, 0.25 * u);
-    place(Command3, Command1->x(), 4.5 * u, 2 * u, 0.25 * u);
+    place_fractional(Label1, 0, 0, w, 2 * u);
+    place_fractional(Label2, 2 * u, 2 * u, 2 * u, 2 * u);
+    place_fractional(Label3, 4 * u, 3 * u, u, 3 * a);
+    place_fractional(Command1, w - 2 * u, 4 * u, 2 * u, 0.25 * u);
+    place_fractional(cmdkekka, w - 2 * u, 3.75 * u, 2 * u, 0.25 * u);
+    place_fractional(Command2, Command1->x(), 4.25 * u, 2 * u, 0.25 * u);
+    place_fractional(Command3, Command1->x(), 4.5 * u, 2 * u, 0.25 * u);
     for (QPushButton *button : {Command1, Command2, Command3})
-        set_points(button, fifths_font(h, 14, 569));
-    set_points(Label1, fifths_font(h, 60, 579));
-    set_points(Label2, fifths_font(h, 120, 579));
-    set_points(Label3, fifths_font(h, 40, 579));
+        set_point_size(button, fifths_font(h, 14, 569));
+    set_point_size(Label1, fifths_font(h, 60, 579));
+    set_point_size(Label2, fifths_font(h, 120, 579));
+    set_point_size(Label3, fifths_font(h, 40, 579));
     for (QPushButton *button : {cmdkekka, Command1, Command2, Command3})
         wrap_caption(button);
 }

@@ -39,13 +39,6 @@ constexpr Design cmdgakusyusya_design{50, 450, 150, 50, 16};
 constexpr Design op1_design{10, 5, 160, 30, 13};
 constexpr Design op2_design{10, 37, 160, 30, 13};
 
-template <typename Control>
-Control *named(Control *control, const char *name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 void place(QWidget *control, const Design &design, float scale)
 {
     place_control(control, scaled(scale, design.width), scaled(scale, design.height), scaled(scale, design.left),
@@ -90,18 +83,18 @@ void frmhyosi::make_controls()
     setCentralWidget(area);
     fill_background(area, QColor(0xFF, 0x80, 0x80));
 
-    cmdgakusyusya = named(new QPushButton(title_texts::learner_button(), area), "cmdgakusyusya");
+    cmdgakusyusya = named(new QPushButton(title_texts::learner_button(), area), QStringLiteral("cmdgakusyusya"));
     colour_button(cmdgakusyusya, Qt::white);
     cmdgakusyusya->setFont(pgothic(16));
-    cmdseiseki = named(new QPushButton(title_texts::records_button(), area), "cmdseiseki");
+    cmdseiseki = named(new QPushButton(title_texts::records_button(), area), QStringLiteral("cmdseiseki"));
     colour_button(cmdseiseki, QColor(0xFF, 0xFF, 0x00));
     cmdseiseki->setToolTip(title_texts::records_tooltip());
     cmdseiseki->setFont(pgothic(20));
 
-    picerabu = named(new QWidget(area), "picerabu");
+    picerabu = named(new QWidget(area), QStringLiteral("picerabu"));
     fill_background(picerabu, QColor(0xFF, 0xFF, 0xC0));
-    op2 = named(new QPushButton(title_texts::sound_off(), picerabu), "op2");
-    op1 = named(new QPushButton(title_texts::sound_on(), picerabu), "op1");
+    op2 = named(new QPushButton(title_texts::sound_off(), picerabu), QStringLiteral("op2"));
+    op1 = named(new QPushButton(title_texts::sound_on(), picerabu), QStringLiteral("op1"));
     auto *sound = new QButtonGroup(this);
     for (QPushButton *option : {op1, op2}) {
         option->setCheckable(true);
@@ -111,17 +104,17 @@ void frmhyosi::make_controls()
     }
     sound->setExclusive(true);
 
-    cmdok = named(new QPushButton(title_texts::start(), area), "cmdok");
+    cmdok = named(new QPushButton(title_texts::start(), area), QStringLiteral("cmdok"));
     cmdok->setFont(gothic(20, true));
     colour_button(cmdok, QColor(0x00, 0xFF, 0x00));
     set_default_button(cmdok);
 
-    List1 = named(new QListWidget(area), "List1");
+    List1 = named(new QListWidget(area), QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setFont(gothic(18));
 
-    imghyosi = named(new QSvgWidget(QStringLiteral(":/pictures/panda.svg"), area), "imghyosi");
-    lbl1 = named(new QLabel(title_texts::choose(), area), "lbl1");
+    imghyosi = named(new QSvgWidget(QStringLiteral(":/pictures/panda.svg"), area), QStringLiteral("imghyosi"));
+    lbl1 = named(new QLabel(title_texts::choose(), area), QStringLiteral("lbl1"));
     lbl1->setAlignment(Qt::AlignCenter);
     lbl1->setFont(gothic(24, true));
     colour_label(lbl1, QColor(0x00, 0x00, 0xFF));
@@ -149,14 +142,14 @@ void frmhyosi::make_controls()
 
 void frmhyosi::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(title_texts::file_menu()), "mnufile");
-    mnuend = named(mnufile->addAction(title_texts::end_item()), "mnuend");
+    QMenu *mnufile = named(menuBar()->addMenu(title_texts::file_menu()), QStringLiteral("mnufile"));
+    mnuend = named(mnufile->addAction(title_texts::end_item()), QStringLiteral("mnuend"));
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
 
-    QMenu *mnuseiseki = named(menuBar()->addMenu(title_texts::records_menu()), "mnuseiseki");
-    mnuonsiyou = named(mnuseiseki->addAction(title_texts::records_on_item()), "mnuonsiyou");
-    mnunosiyou = named(mnuseiseki->addAction(title_texts::records_off_item()), "mnunosiyou");
+    QMenu *mnuseiseki = named(menuBar()->addMenu(title_texts::records_menu()), QStringLiteral("mnuseiseki"));
+    mnuonsiyou = named(mnuseiseki->addAction(title_texts::records_on_item()), QStringLiteral("mnuonsiyou"));
+    mnunosiyou = named(mnuseiseki->addAction(title_texts::records_off_item()), QStringLiteral("mnunosiyou"));
     connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
     connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
 }
