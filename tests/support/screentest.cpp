@@ -76,16 +76,3 @@ void settle()
         QCoreApplication::processEvents();
     }
 }
-
-namespace {
-
-// Screen tests never need a display, also when run by hand.
-void prepare_test_process()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-} // namespace
-
-Q_CONSTRUCTOR_FUNCTION(prepare_test_process)

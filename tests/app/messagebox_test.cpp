@@ -1,0 +1,87 @@
+#include "app/messagebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Acts on the real box once it is up, instead of waiting for it to go away by itself.
+void when_box_shows(std::function<void(QMessageBox *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        act(box);
+    });
+}
+
+QStringList button_texts(const QMessageBox *box)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : box->buttons())
+        texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+// The program's own boxes, as the user sees them: Japanese buttons, CR shown as a line break.
+class MessageBoxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void yes_no_box_data();
+    void yes_no_box();
+    void ok_box();
+};
+
+void MessageBoxTest::yes_no_box_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("はい") << QStringLiteral("はい") << true;
+    QTest::newRow("いいえ") << QStringLiteral("いいえ") << false;
+}
+
+void MessageBoxTest::yes_no_box()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, yes);
+    QString shown;
+    QString title;
+    QStringList buttons;
+    when_box_shows([&](QMessageBox *box) {
+        shown = box->text();
+        title = box->windowTitle();
+        buttons = button_texts(box);
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == press)
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QCOMPARE(ask_yes_no(nullptr, QStringLiteral("いちぎょうめ\rにぎょうめ"), QStringLiteral("しつもん")), yes);
+    QCOMPARE(shown, QStringLiteral("いちぎょうめ\nにぎょうめ"));
+    QCOMPARE(title, QStringLiteral("しつもん"));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+}
+
+void MessageBoxTest::ok_box()
+{
+    QStringList buttons;
+    when_box_shows([&](QMessageBox *box) {
+        buttons = button_texts(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    message_ok(nullptr, QStringLiteral("おしらせ"), QStringLiteral("だいめい"));
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+}
+
+QTEST_MAIN(MessageBoxTest)
+#include "messagebox_test.moc"
