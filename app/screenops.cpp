@@ -120,6 +120,8 @@ void ScreenOps::reset()
         delete screen.data();
     closed_screens_.clear();
     last_active_ = nullptr;
+    if (end_check_)
+        end_check_->stop();
     ended_ = false;
     set_program_ending(false);
 }
@@ -178,13 +180,13 @@ bool ScreenOps::eventFilter(QObject *watched, QEvent *event)
 
 void ScreenOps::schedule_end_check()
 {
-    if (end_check_pending_)
-        return;
-    end_check_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        end_check_pending_ = false;
-        check_program_end();
-    });
+    if (!end_check_) {
+        end_check_ = new QTimer(this);
+        end_check_->setSingleShot(true);
+        end_check_->setInterval(0);
+        connect(end_check_, &QTimer::timeout, this, [this] { check_program_end(); });
+    }
+    end_check_->start();
 }
 
 void ScreenOps::check_program_end()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -70,7 +71,7 @@ private:
     std::function<void()> end_action_;
     bool ended_ = false;
     bool filter_installed_ = false;
-    bool end_check_pending_ = false;
+    QTimer *end_check_ = nullptr;  // after the event under way: is any screen still visible?
 };
 
 ScreenOps &screens();

@@ -194,7 +194,7 @@ void frmkekka::ok_steps()
         show_table();
     }
     report(save_records(table_, state));
-    hide();
+    screens().hide(ScreenName::records);
     if (!state.result_pending)
         screens().close(ScreenName::records);
 }
@@ -211,7 +211,7 @@ void frmkekka::leave_without_saving()
 {
     // With a result pending the screen stays loaded, so a second look does not store the result again.
     if (app_state().result_pending)
-        hide();
+        screens().hide(ScreenName::records);
     else
         screens().close(ScreenName::records);
 }
