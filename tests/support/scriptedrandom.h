@@ -21,3 +21,15 @@ private:
     QList<double> draws_;
     int reseeds_ = 0;
 };
+
+// Scripted draws that the screens draw from while it lives.
+class ScreenDraws final
+{
+public:
+    explicit ScreenDraws(QList<double> draws = {}) : random(std::move(draws)) { set_screen_random(&random); }
+    ~ScreenDraws() { set_screen_random(nullptr); }
+    ScreenDraws(const ScreenDraws &) = delete;
+    ScreenDraws &operator=(const ScreenDraws &) = delete;
+
+    ScriptedRandom random;
+};

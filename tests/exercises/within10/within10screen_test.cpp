@@ -93,8 +93,8 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random;
-    set_screen_random(&random);
+    ScreenDraws draws;
+    ScriptedRandom &random = draws.random;
     auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
     activate(title);
     title->List1->setCurrentRow(2);  // たしざん
@@ -152,15 +152,14 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
     QCOMPARE(again->lblten->text(), QStringLiteral("0"));
     QCOMPARE(again->lblmon1->text(), QStringLiteral("2"));
     QCOMPARE(app_state().correct_count, qint16(0));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random(problem_draws(2, 3, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(2, 3, true));
+    ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     const int reseeds = random.reseeds();
     random.add({0.45});  // floor(5 × 0.45) = 2: the panda
@@ -185,15 +184,14 @@ void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("4"));
     QCOMPARE(player.calls.size(), 1);
     QVERIFY(player.calls[0].moving == false);  // the motion timer stops at the click
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::wrong_answer_waits_for_the_cue_then_shows_the_answer()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random(problem_draws(3, 4, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(3, 4, true));
+    ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     random.add(problem_draws(1, 1, true));
     QString shown;
@@ -221,29 +219,26 @@ void Within10ScreenTest::wrong_answer_waits_for_the_cue_then_shows_the_answer()
     QVERIFY(!player.calls[0].moving);
     QVERIFY(!screen->lblyattane->isVisible());
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::subtraction_after_addition()
 {
     ScreenTestEnv env;
-    ScriptedRandom random(problem_draws(6, 6, false));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(6, 6, false));
     frm1nentasu *screen = open_within10(QStringLiteral("－"));
     QCOMPARE(screen->lblkeisan->text(), QStringLiteral("－"));
     QCOMPARE(screen->windowTitle(), QStringLiteral("くりさがりのないひきざん"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("6"));
     QCOMPARE(screen->lblmon2->text(), QStringLiteral("6"));
     QVERIFY(screen->engine().is_right(0));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::again_resets_counters_and_keeps_speed()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random(problem_draws(2, 2, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(2, 2, true));
+    ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     random.add({0.0});
     random.add(problem_draws(1, 1, true));
@@ -265,14 +260,12 @@ void Within10ScreenTest::again_resets_counters_and_keeps_speed()
     QCOMPARE(screen->engine().speed_step(), qint16(2));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(screen->im[static_cast<std::size_t>(i)]->pos(), before[i]);
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::speed_takes_effect_at_the_next_tick()
 {
     ScreenTestEnv env;
-    ScriptedRandom random(problem_draws(2, 2, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(2, 2, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     QCOMPARE(screen->engine().speed_step(), qint16(5));
     QCOMPARE(screen->timer1->interval(), 100);
@@ -283,15 +276,14 @@ void Within10ScreenTest::speed_takes_effect_at_the_next_tick()
     QCOMPARE(screen->engine().step_x(1), qint16(-10));
     QCOMPARE(screen->engine().step_y(1), qint16(-10));
     QCOMPARE(screen->im[1]->pos(), QPoint(screen->engine().label_left(1), screen->engine().label_top(1)));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random(problem_draws(2, 2, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(2, 2, true));
+    ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     random.add({0.9});
     random.add(problem_draws(3, 3, true));  // drawn by もういちど; the dropped steps draw nothing more
@@ -318,15 +310,14 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
     settle();
     QVERIFY(screens().loaded(ScreenName::score));
     QCOMPARE(app_state().correct_count, qint16(10));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 {
     ScreenTestEnv env;
     RecordingPlayer player;
-    ScriptedRandom random(problem_draws(2, 2, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(2, 2, true));
+    ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     const QPointer<frm1nentasu> watched(screen);
     env.pacer.during = [&](int) { screen->mnutigau->trigger(); };
@@ -338,7 +329,6 @@ void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
     QVERIFY(!screens().loaded(ScreenName::score));
     QCOMPARE(random.left(), 0);
     QCOMPARE(env.ends, 0);
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::layout_at_reference_height()
@@ -346,15 +336,12 @@ void Within10ScreenTest::layout_at_reference_height()
     int menu_height = 0;
     {
         ScreenTestEnv probe;
-        ScriptedRandom random(problem_draws(1, 1, true));
-        set_screen_random(&random);
+        ScreenDraws draws;  // never activated: nothing is drawn
         Screen *screen = screens().open(ScreenName::within10);
         menu_height = screen->height() - client_size(screen).height();
-        set_screen_random(nullptr);
     }
     ScreenTestEnv env(QRect(0, 0, 1000, 569 + menu_height));
-    ScriptedRandom random(problem_draws(1, 1, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     QCOMPARE(screen->client_height(), 569);
     // a = 113, b = 11; halves go to the even neighbour (169.5 → 170, 191.5 → 192)
@@ -382,28 +369,24 @@ void Within10ScreenTest::layout_at_reference_height()
     QVERIFY(screen->im[3]->font().bold());
     QVERIFY(!(screen->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(screen->windowFlags() & Qt::WindowMinimizeButtonHint));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::gradient_is_painted_at_activation()
 {
     ScreenTestEnv env(QRect(0, 0, 1024, 768));
-    ScriptedRandom random(problem_draws(1, 1, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     const QImage shot = screen->centralWidget()->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() - 3, 2), QColor(0, 255, 255));
     const QColor bottom = shot.pixelColor(shot.width() - 3, shot.height() - 2);
     QCOMPARE(bottom.green(), 255);
     QVERIFY2(bottom.blue() < 20, qPrintable(bottom.name()));
-    set_screen_random(nullptr);
 }
 
 void Within10ScreenTest::learner_in_the_caption_while_records_are_on()
 {
     ScreenTestEnv env;
-    ScriptedRandom random(problem_draws(1, 1, true) + problem_draws(1, 1, true));
-    set_screen_random(&random);
+    ScreenDraws draws(problem_draws(1, 1, true) + problem_draws(1, 1, true));
     app_state().records_enabled = true;
     app_state().learner_name = QStringLiteral("たろう");
     app_state().learner_mode = true;
@@ -414,7 +397,6 @@ void Within10ScreenTest::learner_in_the_caption_while_records_are_on()
     app_state().learner_mode = false;
     QCOMPARE(open_within10(QStringLiteral("－"))->windowTitle(),
              QStringLiteral("くりさがりのないひきざん　　みんなでがくしゅう"));
-    set_screen_random(nullptr);
 }
 
 QTEST_MAIN(Within10ScreenTest)
