@@ -40,10 +40,10 @@ case "${1:-}" in
     install_missing
     build build
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      exec build/torupo
+      exec build/bin/torupo
     else
       echo "No display found: starting the program in a virtual X display (xvfb-run)."
-      exec xvfb-run -a -s "-screen 0 1024x768x24" build/torupo
+      exec xvfb-run -a -s "-screen 0 1024x768x24" build/bin/torupo
     fi
     ;;
   test)
