@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 namespace {
@@ -17,16 +18,44 @@ std::optional<QRect> &display_override()
     return pinned;
 }
 
-QMargins &known_margins()
+// What the window manager adds around a resizable window and around a fixed-size one (no resize handles).
+QMargins &known_margins(bool fixed)
 {
-    static QMargins margins;
-    return margins;
+    static QMargins resizable;
+    static QMargins fixed_size;
+    return fixed ? fixed_size : resizable;
 }
 
-QSize outer_to_client(QSize outer)
+bool has_fixed_size(const QWidget *window)
 {
-    const QMargins m = known_margins();
+    return window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QSize outer_to_client(const QWidget *window, QSize outer)
+{
+    const QMargins m = frame_margins(window);
     return {outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom()};
+}
+
+QMargins probe_margins(bool fixed)
+{
+    QMainWindow probe;
+    probe.setGeometry(0, 0, 64, 64);
+    if (fixed) {
+        probe.setWindowFlags(probe.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+        probe.setFixedSize(64, 64);
+    }
+    probe.show();
+    QElapsedTimer clock;
+    clock.start();
+    QMargins margins;
+    while (clock.elapsed() < 500 && margins.isNull()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+        margins = probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
+    }
+    probe.hide();
+    return margins;
 }
 
 } // namespace
@@ -44,39 +73,26 @@ void set_display_override(std::optional<QRect> display)
     display_override() = display;
 }
 
-QMargins frame_margins()
+QMargins frame_margins(const QWidget *window)
 {
-    return known_margins();
+    return known_margins(has_fixed_size(window));
 }
 
 void learn_frame_margins()
 {
-    // Only a real window system draws frames; the margins show once the window manager has framed the probe.
+    // Only a real window system draws frames; the margins show once the window manager has framed a probe.
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
         return;
-    QMainWindow probe;
-    probe.setAttribute(Qt::WA_DontShowOnScreen, false);
-    probe.setGeometry(0, 0, 64, 64);
-    probe.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 500) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QMargins m = probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
-        if (!m.isNull()) {
-            known_margins() = m;
-            break;
-        }
-    }
-    probe.hide();
+    known_margins(false) = probe_margins(false);
+    known_margins(true) = probe_margins(true);
 }
 
 void fill_screen(QMainWindow *window)
 {
     const QRect display = display_geometry();
     window->move(display.topLeft());  // a top-level window's position is that of its frame
-    window->resize(outer_to_client(display.size()));
+    window->resize(outer_to_client(window, display.size()));
 }
 
 void declare_maximised(QWidget *window)
@@ -87,14 +103,14 @@ void declare_maximised(QWidget *window)
 
 void size_and_center(QWidget *window, QSize outer)
 {
-    window->resize(outer_to_client(outer));
+    window->resize(outer_to_client(window, outer));
     center_on_screen(window);
 }
 
 void center_on_screen(QWidget *window)
 {
     const QRect display = display_geometry();
-    const QMargins m = known_margins();
+    const QMargins m = frame_margins(window);
     const int outer_width = window->width() + m.left() + m.right();
     const int outer_height = window->height() + m.top() + m.bottom();
     window->move(display.left() + (display.width() - outer_width) / 2,

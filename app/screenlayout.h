@@ -16,9 +16,10 @@ class QWidget;
 QRect display_geometry();
 void set_display_override(std::optional<QRect> display);
 
-// What the window manager adds around a client area (title bar, borders).
-// Learned at start-up from a probe window; zero where there is no window manager.
-QMargins frame_margins();
+// What the window manager adds around the window's client area (title bar, borders); fixed-size windows
+// (Qt::MSWindowsFixedSizeDialogHint, set before sizing) get no resize handles. Learned at start-up from
+// probe windows; zero where there is no window manager.
+QMargins frame_margins(const QWidget *window);
 void learn_frame_margins();
 
 // Outer frame, title bar included, covers the whole display; not maximised.
