@@ -41,6 +41,7 @@ QMargins probe_margins(bool fixed)
 {
     QMainWindow probe;
     probe.setGeometry(0, 0, 64, 64);
+    probe.setWindowOpacity(0.0);  // where the window system can, nobody sees the probe
     if (fixed) {
         probe.setWindowFlags(probe.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
         probe.setFixedSize(64, 64);
@@ -49,7 +50,7 @@ QMargins probe_margins(bool fixed)
     QElapsedTimer clock;
     clock.start();
     QMargins margins;
-    while (clock.elapsed() < 500 && margins.isNull()) {
+    while (clock.elapsed() < 300 && margins.isNull()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
         margins = probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
