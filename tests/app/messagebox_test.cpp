@@ -41,6 +41,8 @@ private Q_SLOTS:
     void yes_no_box_data();
     void yes_no_box();
     void ok_box();
+    void enter_presses_default_data();
+    void enter_presses_default();
 };
 
 void MessageBoxTest::yes_no_box_data()
@@ -81,6 +83,24 @@ void MessageBoxTest::ok_box()
     });
     message_ok(nullptr, QStringLiteral("おしらせ"), QStringLiteral("だいめい"));
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+}
+
+void MessageBoxTest::enter_presses_default_data()
+{
+    QTest::addColumn<bool>("destroying");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("plain question: はい") << false << true;
+    QTest::newRow("before destroying: いいえ") << true << false;
+}
+
+void MessageBoxTest::enter_presses_default()
+{
+    QFETCH(bool, destroying);
+    QFETCH(bool, yes);
+    when_box_shows([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    const QString text = QStringLiteral("けしますか");
+    const QString title = QStringLiteral("しつもん");
+    QCOMPARE(destroying ? ask_before_destroying(nullptr, text, title) : ask_yes_no(nullptr, text, title), yes);
 }
 
 QTEST_MAIN(MessageBoxTest)
