@@ -1,0 +1,99 @@
+#include "records/learnersformat.h"
+
+#include "records/cp932.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+// A save writes "<file>.XXXXXX" beside the file before renaming it, so that name must fit too.
+constexpr int temporary_suffix_length = 7;
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+ParsedLearners parse_learners(const QByteArray &bytes)
+{
+    ParsedLearners parsed;
+    QList<QByteArray> lines = bytes.split('\n');
+    // the CR LF of the last line leaves an empty piece behind it, which is no line
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    if (lines.isEmpty()) {
+        parsed.damaged = true;
+        return parsed;
+    }
+
+    QByteArray count_text = lines.front();
+    while (!count_text.isEmpty() && is_blank(count_text.front()))
+        count_text.remove(0, 1);
+    while (!count_text.isEmpty() && is_blank(count_text.back()))
+        count_text.chop(1);
+    bool is_number = false;
+    const int count = count_text.toInt(&is_number);
+    if (!is_number || count < 0)
+        parsed.damaged = true;
+    qsizetype to_read = lines.size() - 1;
+    if (!parsed.damaged) {
+        if (count > to_read)
+            parsed.damaged = true;
+        else
+            to_read = count;
+    }
+
+    const int name_max = data_file_name_max();
+    for (qsizetype i = 1; i <= to_read && parsed.names.size() < learners_limit; ++i) {
+        const QString name = from_cp932(lines[i]);
+        if (learner_name_is_safe(name, name_max) && !parsed.names.contains(name))
+            parsed.names.append(name);
+        else
+            parsed.damaged = true;
+    }
+    return parsed;
+}
+
+std::optional<QByteArray> format_learners(const QStringList &names)
+{
+    QByteArray bytes = ' ' + QByteArray::number(names.size()) + " \r\n";
+    for (const QString &name : names) {
+        const Cp932Text encoded = to_cp932(name);
+        if (!encoded.converter_found)
+            return std::nullopt;
+        bytes += encoded.bytes + "\r\n";
+    }
+    return bytes;
+}
+
+int data_file_name_max()
+{
+    const long max = ::pathconf(".", _PC_NAME_MAX);
+    return max > 0 ? static_cast<int>(max) : 255;
+}
+
+bool learner_name_is_safe(const QString &name, int name_max)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('"')
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    for (const QLatin1String taken : {QLatin1String("seiseki"), QLatin1String("siyou")})
+        if (name.compare(taken, Qt::CaseInsensitive) == 0)
+            return false;
+    const Cp932Text encoded = to_cp932(name);
+    if (!encoded.converter_found || !encoded.unencodable.isEmpty() || from_cp932(encoded.bytes) != name)
+        return false;
+    const QString file_name = QStringLiteral("s1") + name + QStringLiteral(".dat");
+    return QFile::encodeName(file_name).size() + temporary_suffix_length <= name_max;
+}

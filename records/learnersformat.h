@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The learner list file "s1siyou.dat": the count line (a blank, the digits, a blank), then one name per
+// line in list order; code page 932 and CR LF throughout.
+
+inline constexpr int learners_limit = 32767;  // the count is a 16-bit number
+
+struct ParsedLearners
+{
+    QStringList names;     // the usable names read, in file order
+    bool damaged = false;  // the count was missing or not a number, the names ran out, or a line was unusable
+};
+
+// Never fails. Blanks around the count are skipped; a count that is not a number reads every line that
+// follows. Lines that could not be a learner (empty, unsafe or a repeated name) are left out.
+ParsedLearners parse_learners(const QByteArray &bytes);
+
+// The file for `names`; nothing when the C library has no CP932 converter.
+std::optional<QByteArray> format_learners(const QStringList &names);
+
+// The longest file name the data folder takes, in bytes.
+int data_file_name_max();
+
+// Whether `name` can become a learner: its records file "s1" + name + ".dat" must be a file of its own in
+// the data folder and give the name back unchanged. Refused: the empty name; "/", "\", control characters
+// and the double quote; "." and ".."; "seiseki" and "siyou" in any letter case (the shared records and this
+// list); characters that code page 932 does not give back unchanged; a file name (with the temporary
+// name of a save) longer than `name_max` bytes.
+bool learner_name_is_safe(const QString &name, int name_max = data_file_name_max());

@@ -1,0 +1,314 @@
+#include "records/learnerlist.h"
+
+#include "support/learnerfiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// CP932 bytes of the names the fixtures use
+#define SJIS_TARO "\x82\xbd\x82\xeb\x82\xa4"  // たろう
+#define SJIS_HANAKO "\x82\xcd\x82\xc8\x82\xb1"  // はなこ
+
+namespace {
+
+// Every file and folder under `root`, with the bytes of each file.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> seen;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        seen.insert(path, it.fileInfo().isFile() ? file_bytes(path) : QByteArrayLiteral("<folder>"));
+    }
+    return seen;
+}
+
+} // namespace
+
+// The learner list file and its operations, in a data folder of the test's own.
+class LearnerListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void adding_to_an_empty_list_writes_exact_bytes();
+    void add_refuses_empty_and_exact_duplicates_only();
+    void deleting_middle_and_only_learner();
+    void deleting_all_leaves_shared_records();
+    void deleting_a_learner_whose_records_file_is_gone();
+    void loading_never_fails_data();
+    void loading_never_fails();
+    void hostile_names_are_refused_without_a_trace_data();
+    void hostile_names_are_refused_without_a_trace();
+    void usable_names_are_accepted_data();
+    void usable_names_are_accepted();
+    void longest_file_name_that_fits();
+    void failed_writes_leave_list_and_files();
+
+private:
+    QString original_folder_;
+    std::unique_ptr<QTemporaryDir> root_;
+    QString data_;  // root/parent/data, so a name that climbs out lands inside root
+};
+
+void LearnerListTest::initTestCase()
+{
+    original_folder_ = QDir::currentPath();
+}
+
+void LearnerListTest::init()
+{
+    root_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(root_->isValid());
+    data_ = root_->filePath(QStringLiteral("parent/data"));
+    QVERIFY(QDir().mkpath(data_));
+    QVERIFY(QDir::setCurrent(data_));
+}
+
+void LearnerListTest::cleanup()
+{
+    QDir::setCurrent(original_folder_);
+    root_.reset();
+}
+
+void LearnerListTest::adding_to_an_empty_list_writes_exact_bytes()
+{
+    LearnerList list;
+    list.load_learners();  // no list file yet
+    QVERIFY(list.empty());
+    QCOMPARE(list.add_learner(QStringLiteral("たろう")), AddResult::added);
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 1 \r\n" SJIS_TARO "\r\n"));
+    QCOMPARE(file_bytes(records_of(QStringLiteral("たろう"))), empty_records_bytes);
+
+    QCOMPARE(list.add_learner(QStringLiteral("はなこ")), AddResult::added);
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 2 \r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n"));
+    LearnerList reread;
+    reread.load_learners();
+    QCOMPARE(reread.names(), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
+}
+
+void LearnerListTest::add_refuses_empty_and_exact_duplicates_only()
+{
+    make_learners({QStringLiteral("Taro")});
+    LearnerList list;
+    list.load_learners();
+    const QMap<QString, QByteArray> before = snapshot(root_->path());
+    QCOMPARE(list.add_learner(QString()), AddResult::empty);
+    QCOMPARE(list.add_learner(QStringLiteral("Taro")), AddResult::duplicate);
+    QCOMPARE(snapshot(root_->path()), before);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("Taro")});
+
+    // another letter case or width is another learner
+    QCOMPARE(list.add_learner(QStringLiteral("taro")), AddResult::added);
+    QCOMPARE(list.add_learner(QStringLiteral("Ｔａｒｏ")), AddResult::added);
+    QCOMPARE(list.names(), (QStringList{QStringLiteral("Taro"), QStringLiteral("taro"), QStringLiteral("Ｔａｒｏ")}));
+    QCOMPARE(file_bytes(records_of(QStringLiteral("taro"))), empty_records_bytes);
+}
+
+void LearnerListTest::deleting_middle_and_only_learner()
+{
+    make_learners({QStringLiteral("あ"), QStringLiteral("い"), QStringLiteral("う")});
+    QVERIFY(write_file(records_of(QStringLiteral("う")), QByteArrayLiteral("kept")));
+    LearnerList list;
+    list.load_learners();
+    QVERIFY(list.delete_learner(1).ok);
+    QCOMPARE(list.names(), (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 2 \r\n\x82\xa0\r\n\x82\xa4\r\n"));
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("い"))));
+    QCOMPARE(file_bytes(records_of(QStringLiteral("あ"))), empty_records_bytes);
+    QCOMPARE(file_bytes(records_of(QStringLiteral("う"))), QByteArrayLiteral("kept"));
+
+    make_learners({QStringLiteral("たろう")});
+    list.load_learners();
+    QVERIFY(list.delete_learner(0).ok);
+    QVERIFY(list.empty());
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 0 \r\n"));
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("たろう"))));
+}
+
+void LearnerListTest::deleting_all_leaves_shared_records()
+{
+    const QByteArray shared = QByteArrayLiteral("1\r\n\"\",\"26/12/01\",\"x\",\"y\",\"70\"\r\n");
+    QVERIFY(write_file(shared_records_file, shared));
+    make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("Ken")});
+    LearnerList list;
+    list.load_learners();
+    QVERIFY(list.delete_all_learners().ok);
+    QVERIFY(list.empty());
+    QCOMPARE(QDir(data_).entryList(QDir::Files), (QStringList{shared_records_file, learner_list_file}));
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 0 \r\n"));
+    QCOMPARE(file_bytes(shared_records_file), shared);
+}
+
+void LearnerListTest::deleting_a_learner_whose_records_file_is_gone()
+{
+    make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ")});
+    QVERIFY(QFile::remove(records_of(QStringLiteral("たろう"))));
+    LearnerList list;
+    list.load_learners();
+    QVERIFY(list.delete_learner(0).ok);
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 1 \r\n" SJIS_HANAKO "\r\n"));
+    QVERIFY(QFile::remove(records_of(QStringLiteral("はなこ"))));
+    QVERIFY(list.delete_all_learners().ok);
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 0 \r\n"));
+}
+
+void LearnerListTest::loading_never_fails_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("damaged");
+    const QString taro = QStringLiteral("たろう");
+    const QString hanako = QStringLiteral("はなこ");
+    QTest::newRow("empty list") << QByteArray(" 0 \r\n") << QStringList() << false;
+    QTest::newRow("two") << QByteArray(" 2 \r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n") << QStringList{taro, hanako}
+                         << false;
+    QTest::newRow("names beyond the count are not read")
+        << QByteArray(" 1 \r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n") << QStringList{taro} << false;
+    QTest::newRow("blanks around the count, LF line ends, no last line end")
+        << QByteArray("\t 2  \n" SJIS_TARO "\n" SJIS_HANAKO) << QStringList{taro, hanako} << false;
+    QTest::newRow("ends early keeps the names read") << QByteArray(" 5 \r\n" SJIS_TARO "\r\n") << QStringList{taro}
+                                                     << true;
+    QTest::newRow("count not a number reads every line")
+        << QByteArray("x\r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n") << QStringList{taro, hanako} << true;
+    QTest::newRow("nothing at all") << QByteArray() << QStringList() << true;
+    // a listed "seiseki" would have its learner deleted together with the shared records
+    QTest::newRow("unusable lines are left out")
+        << QByteArray(" 6 \r\nseiseki\r\n\r\n..\r\n" SJIS_TARO "\r\n" SJIS_TARO "\r\n\x82\r\n") << QStringList{taro}
+        << true;
+}
+
+void LearnerListTest::loading_never_fails()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(bool, damaged);
+    const ParsedLearners parsed = parse_learners(bytes);
+    QCOMPARE(parsed.names, names);
+    QCOMPARE(parsed.damaged, damaged);
+
+    QVERIFY(write_file(learner_list_file, bytes));
+    LearnerList list;
+    list.load_learners();
+    QCOMPARE(list.names(), names);
+}
+
+void LearnerListTest::hostile_names_are_refused_without_a_trace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << QStringLiteral("a/b");
+    QTest::newRow("climbs out") << QStringLiteral("../../x");
+    QTest::newRow("absolute") << QStringLiteral("/tmp/x");
+    QTest::newRow("backslash") << QStringLiteral("..\\x");
+    QTest::newRow("double quote") << QStringLiteral("a\"b");
+    QTest::newRow("dot") << QStringLiteral(".");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    QTest::newRow("line feed") << QStringLiteral("a\nb");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb");
+    QTest::newRow("tab") << QStringLiteral("a\tb");
+    QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("escape") << QString(QStringLiteral("a") + QChar(0x1B));
+    QTest::newRow("shared records") << QStringLiteral("seiseki");
+    QTest::newRow("shared records, upper case") << QStringLiteral("SeiSeki");
+    QTest::newRow("learner list") << QStringLiteral("siyou");
+    QTest::newRow("learner list, upper case") << QStringLiteral("SIYOU");
+    QTest::newRow("no CP932 code") << QStringLiteral("たろう😀");
+    QTest::newRow("comes back as another character") << QStringLiteral("¥");
+    QTest::newRow("file name too long") << QString(90, QChar(0x3042));  // 270 bytes in UTF-8
+}
+
+void LearnerListTest::hostile_names_are_refused_without_a_trace()
+{
+    QFETCH(QString, name);
+    make_learners({QStringLiteral("はなこ")});
+    QVERIFY(write_file(shared_records_file, QByteArrayLiteral("0\r\n")));
+    const QString parent = root_->filePath(QStringLiteral("parent"));
+    QVERIFY(write_file(parent + QStringLiteral("/x"), QByteArrayLiteral("beside the data folder")));
+    const QMap<QString, QByteArray> before = snapshot(root_->path());
+
+    QVERIFY(!learner_name_is_safe(name));
+    LearnerList list;
+    list.load_learners();
+    QCOMPARE(list.add_learner(name), AddResult::refused);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("はなこ")});
+    QCOMPARE(snapshot(root_->path()), before);
+}
+
+void LearnerListTest::usable_names_are_accepted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hiragana") << QStringLiteral("たろう");
+    QTest::newRow("ideographic space") << QStringLiteral("山田\u3000花子");
+    QTest::newRow("half-width katakana") << QStringLiteral("ﾀﾛｳ");
+    QTest::newRow("NEC special character") << QStringLiteral("①");
+    QTest::newRow("contains a reserved word") << QStringLiteral("seiseki2");
+    QTest::newRow("dots and blanks") << QStringLiteral(". a .");
+}
+
+void LearnerListTest::usable_names_are_accepted()
+{
+    QFETCH(QString, name);
+    LearnerList list;
+    QCOMPARE(list.add_learner(name), AddResult::added);
+    QCOMPARE(file_bytes(records_of(name)), empty_records_bytes);
+    LearnerList reread;
+    reread.load_learners();
+    QCOMPARE(reread.names(), QStringList{name});
+}
+
+void LearnerListTest::longest_file_name_that_fits()
+{
+    // "s1" + name + ".dat" and a save's ".XXXXXX" beside it must fit the folder's longest file name
+    const int room = data_file_name_max() - static_cast<int>(qstrlen("s1.dat.XXXXXX"));
+    LearnerList list;
+    QCOMPARE(list.add_learner(QString(room + 1, QLatin1Char('a'))), AddResult::refused);
+    const QString longest(room, QLatin1Char('a'));
+    QCOMPARE(list.add_learner(longest), AddResult::added);
+    QCOMPARE(file_bytes(records_of(longest)), empty_records_bytes);
+    QVERIFY(list.delete_learner(0).ok);
+    QVERIFY(!QFile::exists(records_of(longest)));
+}
+
+void LearnerListTest::failed_writes_leave_list_and_files()
+{
+    make_learners({QStringLiteral("たろう")});
+    LearnerList list;
+    list.load_learners();
+
+    // a folder where the list file should be replaced: adding fails and leaves no records file behind
+    QVERIFY(QFile::rename(learner_list_file, QStringLiteral("list.bak")));
+    QVERIFY(QDir().mkpath(learner_list_file + QStringLiteral("/inside")));
+    QCOMPARE(list.add_learner(QStringLiteral("はなこ")), AddResult::failed);
+    QVERIFY(!list.add_failure().ok);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("はなこ"))));
+    // the list file cannot be replaced: the learners stay listed, as the file still lists them
+    QVERIFY(!list.delete_learner(0).ok);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+    QVERIFY(!list.delete_all_learners().ok);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+    QVERIFY(QDir(learner_list_file).removeRecursively());
+    QVERIFY(QFile::rename(QStringLiteral("list.bak"), learner_list_file));
+
+    // a records file that cannot be removed keeps its learner, and the list file as it was
+    const QByteArray listed = file_bytes(learner_list_file);
+    QFile::remove(records_of(QStringLiteral("たろう")));  // the failed deletes above may have removed it
+    QVERIFY(QDir().mkpath(records_of(QStringLiteral("たろう")) + QStringLiteral("/inside")));
+    QVERIFY(!list.delete_learner(0).ok);
+    QVERIFY(!list.delete_all_learners().ok);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+    QCOMPARE(file_bytes(learner_list_file), listed);
+}
+
+QTEST_GUILESS_MAIN(LearnerListTest)
+#include "learnerlist_test.moc"
