@@ -40,3 +40,8 @@ QFont pgothic(double points, bool bold)
 {
     return face(pgothic_face(), points, bold);
 }
+
+QFont mincho(double points, bool bold)
+{
+    return face(mincho_face(), points, bold);
+}

@@ -13,3 +13,4 @@ void map_font_faces();
 
 QFont gothic(double points, bool bold = false);
 QFont pgothic(double points, bool bold = false);
+QFont mincho(double points, bool bold = false);

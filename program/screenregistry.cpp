@@ -2,6 +2,7 @@
 
 #include "app/screenops.h"
 #include "exercises/within10/within10screen.h"
+#include "screens/learners/frmsiyousya.h"
 #include "screens/placeholder/placeholderscreen.h"
 #include "screens/records/frmkekka.h"
 #include "screens/score/frmtokuten.h"
@@ -14,7 +15,8 @@ void register_all_screens()
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
     ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
     ops.register_screen(ScreenName::records, [] { return new frmkekka; });
+    ops.register_screen(ScreenName::learners, [] { return new frmsiyousya; });
     for (const ScreenName name : {ScreenName::counting, ScreenName::pairs, ScreenName::carry,
-                                  ScreenName::to100, ScreenName::learners})
+                                  ScreenName::to100})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

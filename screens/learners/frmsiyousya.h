@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/screen.h"
+#include "records/learnerlist.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The learner selection screen: everybody, a listed learner or a new one; deleting learners.
+class frmsiyousya : public Screen
+{
+    Q_OBJECT
+
+public:
+    enum class Choice { everybody, choose, new_learner };
+
+    frmsiyousya();
+
+    Choice learner_choice() const { return learner_choice_; }
+    const LearnerList &learners() const { return learners_; }
+
+    QPushButton *Option1 = nullptr;
+    QPushButton *Option2 = nullptr;
+    QPushButton *Option3 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QListWidget *List1 = nullptr;
+    QPushButton *cmddel = nullptr;
+    QPushButton *Command2 = nullptr;
+    QAction *mnuallclear = nullptr;
+    QAction *mnugakusyu = nullptr;
+    QAction *mnuend = nullptr;
+
+protected:
+    void closing_actions() override;
+
+private:
+    void make_controls();
+    void make_menus();
+    void fill_list();
+    void select_everybody();
+    void select_choose();
+    void select_new_learner();
+    void select_name(int row);
+    void name_selected();
+    void decide_steps();
+    void refuse_name(const QString &text);
+    void delete_steps();
+    void delete_all_steps();
+    void after_list_shrank();
+    void report(const FileResult &result);
+
+    LearnerList learners_;
+    Choice learner_choice_ = Choice::everybody;
+};

@@ -1,0 +1,477 @@
+#include "app/appstate.h"
+#include "app/drill.h"
+#include "app/fonts.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/startup.h"
+#include "records/learnersformat.h"
+#include "records/recordsformat.h"
+#include "records/recordstable.h"
+#include "screens/learners/frmsiyousya.h"
+#include "screens/score/frmtokuten.h"
+#include "screens/title/frmhyosi.h"
+#include "support/learnerfiles.h"
+#include "support/screentest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+frmsiyousya *learners_screen()
+{
+    return static_cast<frmsiyousya *>(screens().loaded(ScreenName::learners));
+}
+
+frmhyosi *title_with_records_on()
+{
+    app_state().records_enabled = true;
+    return open_screen<frmhyosi>(ScreenName::title);
+}
+
+// Presses the title screen's がくしゅうする人, runs `act` once the modal learner screen is up, and returns
+// when it has closed; `act` must close it.
+void with_learner_screen(frmhyosi *title, std::function<void(frmsiyousya *)> act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        frmsiyousya *screen = learners_screen();
+        QVERIFY(screen && screen->isVisible());
+        QVERIFY(screen->isModal());
+        activate(screen);
+        act(screen);
+        acted = true;
+        settle();
+        if (learners_screen() && !QTest::currentTestFailed())
+            QFAIL("the learner screen is still open");
+        if (learners_screen())
+            screens().close(ScreenName::learners);  // a failed check must not leave the modal loop waiting
+    });
+    QVERIFY(title->cmdgakusyusya->isVisible());
+    QTest::mouseClick(title->cmdgakusyusya, Qt::LeftButton);
+    QVERIFY(acted);
+    settle();
+}
+
+// Types as a Japanese input method does: the finished text is committed into the focused box.
+void type_name(frmsiyousya *screen, const QString &name)
+{
+    screen->Text1->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString(name);
+    QApplication::sendEvent(screen->Text1, &typed);
+    QCOMPARE(screen->Text1->text(), name);
+}
+
+// The everybody choice while the screen is open.
+void check_everybody_chosen(const frmsiyousya *screen)
+{
+    QCOMPARE(screen->learner_choice(), frmsiyousya::Choice::everybody);
+    QVERIFY(screen->Option1->isChecked());
+    QVERIFY(!screen->List1->isVisible());
+    QVERIFY(!screen->Text1->isVisible());
+    QVERIFY(!screen->cmddel->isEnabled());
+    QVERIFY(screen->Command2->isEnabled());
+    QVERIFY(!app_state().learner_mode);
+    QVERIFY(app_state().learner_name.isEmpty());
+}
+
+// What the screen leaves for everybody once it has closed.
+void check_everybody_left()
+{
+    QVERIFY(app_state().learner_name.isEmpty());
+    QVERIFY(!app_state().learner_mode);
+    QVERIFY(!learners_screen());
+}
+
+QStringList list_rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r)
+        rows << list->item(r)->text();
+    return rows;
+}
+
+} // namespace
+
+class LearnersScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void window_controls_and_menu();
+    void first_opening_without_learners_chooses_everybody();
+    void opening_with_learners_chooses_the_first();
+    void close_box_leaves_everybody_in_any_choice_data();
+    void close_box_leaves_everybody_in_any_choice();
+    void duplicate_and_unsafe_names_are_refused_data();
+    void duplicate_and_unsafe_names_are_refused();
+    void new_learner_is_added_chosen_and_recorded();
+    void deleting_asks_first();
+    void deleting_the_only_learner_switches_to_everybody();
+    void deleting_all_asks_and_keeps_shared_records();
+    void end_item_ends_the_program();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void LearnersScreenTest::init()
+{
+    QVERIFY(folder_.isValid());
+    QDir(folder_.path()).removeRecursively();
+    QDir().mkpath(folder_.path());
+    set_program_folder(folder_.path());
+    enter_program_folder();
+}
+
+void LearnersScreenTest::cleanup()
+{
+    set_program_folder(QString());
+}
+
+void LearnersScreenTest::window_controls_and_menu()
+{
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう")});
+    frmhyosi *title = title_with_records_on();
+    auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
+    QCOMPARE(screen->windowTitle(), QStringLiteral("学習者を決めよう"));
+    const QMargins frame = frame_margins(screen);
+    QCOMPARE(screen->size().grownBy(frame), QSize(456, 246));
+    QCOMPARE(screen->pos(), QPoint((1024 - 456) / 2, (768 - 246) / 2));
+    QCOMPARE(screen->minimumSize(), screen->maximumSize());
+    QCOMPARE(screen->windowType(), Qt::Dialog);
+    QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(screen->windowHandle()->transientParent(), title->windowHandle());
+    QVERIFY(!screen->windowIcon().isNull());
+    QVERIFY(screen->windowIcon().cacheKey() != title->windowIcon().cacheKey());
+    QCOMPARE(screen->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
+
+    struct Expected
+    {
+        QWidget *control;
+        QRect geometry;
+        double points;
+        QString text;
+        QString tooltip;
+    };
+    const QList<Expected> expected{
+        {screen->Option1, {16, 8, 137, 33}, 12, QStringLiteral("みんなで学習する"), QStringLiteral("いろいろな人が自由にするとき")},
+        {screen->Option2, {160, 8, 137, 33}, 12, QStringLiteral("学習者をえらぶ"), QStringLiteral("自分だけの学習の記録をつけるとき")},
+        {screen->Option3, {304, 8, 137, 33}, 12, QStringLiteral("新しい学習者"), QStringLiteral("学習者が新しくなるとき")},
+        {screen->Text1, {16, 48, 217, 33}, 15.75, QString(), QString()},
+        {screen->cmddel, {304, 48, 137, 33}, 12, QStringLiteral("学習者を消す"), QStringLiteral("学習者を消します。")},
+        {screen->List1, {32, 88, 169, 130}, 15.75, QString(), QString()},
+        {screen->Command2, {264, 104, 153, 105}, 20.25, QStringLiteral("決定"), QStringLiteral("学習を始めます。")},
+    };
+    for (const Expected &e : expected) {
+        QCOMPARE(e.control->geometry(), e.geometry);
+        QCOMPARE(e.control->font().family(), mincho_face());
+        QCOMPARE(e.control->font().pointSizeF(), e.points);
+        QCOMPARE(e.control->toolTip(), e.tooltip);
+        if (auto *button = qobject_cast<QPushButton *>(e.control))
+            QCOMPARE(button->text(), e.text);
+    }
+    QVERIFY(screen->Command2->font().bold());
+    QVERIFY(screen->Option1->styleSheet().contains(QStringLiteral("#00ffff")));
+    QVERIFY(screen->cmddel->styleSheet().contains(QStringLiteral("#ff00ff")));
+    QVERIFY(screen->Command2->styleSheet().contains(QStringLiteral("#00ff00")));
+
+    auto *mnufile = control<QMenu>(screen, "mnufile");
+    QCOMPARE(mnufile->title(), QStringLiteral("えらぶ"));
+    QStringList items;
+    for (const QAction *action : mnufile->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, (QStringList{QStringLiteral("学習者をすべて消す"), QStringLiteral("-"), QStringLiteral("学習をする"),
+                                 QStringLiteral("-"), QStringLiteral("おわり")}));
+
+    // Tab: the options are one stop (the selected one; arrows move within them), then the list (the name box
+    // is hidden), 決定 and 学習者を消す
+    screen->Option2->setFocus();
+    QList<QWidget *> visited;
+    for (int i = 0; i < 4; ++i) {
+        press_key(Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, (QList<QWidget *>{screen->List1, screen->Command2, screen->cmddel, screen->Option2}));
+}
+
+void LearnersScreenTest::first_opening_without_learners_chooses_everybody()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = title_with_records_on();
+    app_state().learner_name = QStringLiteral("まえのひと");
+    app_state().learner_mode = true;
+    with_learner_screen(title, [](frmsiyousya *screen) {
+        check_everybody_chosen(screen);
+        QVERIFY(screen->Option1->isVisible());
+        QVERIFY(!screen->Option2->isVisible());
+        QVERIFY(screen->Option3->isVisible());
+        QVERIFY(!screen->cmddel->isVisible());
+        QVERIFY(!screen->mnuallclear->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), screen->Command2);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    });
+    check_everybody_left();
+    QVERIFY(QDir(folder_.path()).entryList(QDir::Files).filter(QStringLiteral(".dat")).isEmpty());
+    QVERIFY(screens().loaded(ScreenName::title));
+}
+
+void LearnersScreenTest::opening_with_learners_chooses_the_first()
+{
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ")});
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [](frmsiyousya *screen) {
+        QCOMPARE(screen->learner_choice(), frmsiyousya::Choice::choose);
+        QVERIFY(screen->Option2->isChecked());
+        QVERIFY(screen->List1->isVisible());
+        QCOMPARE(list_rows(screen->List1), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
+        QCOMPARE(screen->List1->currentRow(), 0);
+        QVERIFY(screen->List1->item(0)->isSelected());
+        QVERIFY(screen->cmddel->isEnabled());
+        QVERIFY(screen->mnuallclear->isEnabled());
+        QVERIFY(app_state().learner_mode);
+        QCOMPARE(QApplication::focusWidget(), screen->Command2);
+        press_key(Qt::Key_Return);  // the focus is on 決定
+    });
+    QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
+    QVERIFY(app_state().learner_mode);
+
+    // another name, chosen through the menu item
+    with_learner_screen(title, [](frmsiyousya *screen) {
+        QVERIFY(app_state().learner_name.isEmpty());  // forgotten at every opening
+        QTest::mouseClick(screen->List1->viewport(), Qt::LeftButton, {},
+                          screen->List1->visualItemRect(screen->List1->item(1)).center());
+        screen->mnugakusyu->trigger();
+    });
+    QCOMPARE(app_state().learner_name, QStringLiteral("はなこ"));
+    QVERIFY(app_state().learner_mode);
+
+    // everybody again
+    with_learner_screen(title, [](frmsiyousya *screen) {
+        QTest::mouseClick(screen->Option1, Qt::LeftButton);
+        check_everybody_chosen(screen);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    });
+    check_everybody_left();
+}
+
+void LearnersScreenTest::close_box_leaves_everybody_in_any_choice_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("everybody") << 1;
+    QTest::newRow("choose") << 2;
+    QTest::newRow("new learner, name typed") << 3;
+}
+
+void LearnersScreenTest::close_box_leaves_everybody_in_any_choice()
+{
+    QFETCH(int, option);
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう")});
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [option](frmsiyousya *screen) {
+        QPushButton *chosen = option == 1 ? screen->Option1 : option == 2 ? screen->Option2 : screen->Option3;
+        QTest::mouseClick(chosen, Qt::LeftButton);
+        if (option == 3)
+            type_name(screen, QStringLiteral("じろう"));
+        QCOMPARE(app_state().learner_mode, option != 1);
+        screen->close();  // the window's close box
+    });
+    check_everybody_left();
+    QCOMPARE(file_bytes(learner_list_file), listed);
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("じろう"))));
+}
+
+void LearnersScreenTest::duplicate_and_unsafe_names_are_refused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("duplicate") << QStringLiteral("たろう") << QStringLiteral("同じ名前はだめです。");
+    QTest::newRow("shared records") << QStringLiteral("Seiseki") << QStringLiteral("この名前はつかえません。");
+    QTest::newRow("climbs out") << QStringLiteral("../x") << QStringLiteral("この名前はつかえません。");
+}
+
+void LearnersScreenTest::duplicate_and_unsafe_names_are_refused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう")});
+    const QStringList files_before = QDir(folder_.path()).entryList(QDir::Files);
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        QTest::mouseClick(screen->Option3, Qt::LeftButton);
+        QCOMPARE(screen->learner_choice(), frmsiyousya::Choice::new_learner);
+        QVERIFY(screen->Text1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), screen->Text1);
+        QVERIFY(!screen->Command2->isEnabled());
+        QVERIFY(!screen->cmddel->isEnabled());
+        QVERIFY(screen->List1->isVisible());  // the listed names stay in view
+        type_name(screen, name);
+        QVERIFY(screen->Command2->isEnabled());
+        env.answer(MessageAnswer::ok);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, text);
+        QCOMPARE(env.boxes[0].title, QStringLiteral("名前を変える。"));
+        QCOMPARE(env.boxes[0].buttons, MessageButtons::ok);
+        QVERIFY(screen->isVisible());
+        QVERIFY(screen->Text1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), screen->Text1);
+        QVERIFY(!screen->Command2->isEnabled());
+        QCOMPARE(screen->learner_choice(), frmsiyousya::Choice::new_learner);
+        QVERIFY(app_state().learner_name.isEmpty());
+        QTest::keyClick(screen->Text1, Qt::Key_A);
+        QVERIFY(screen->Command2->isEnabled());
+        screen->close();
+    });
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), files_before);
+    QCOMPARE(file_bytes(learner_list_file), listed);
+}
+
+void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
+{
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう")});
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [](frmsiyousya *screen) {
+        QTest::mouseClick(screen->Option3, Qt::LeftButton);
+        type_name(screen, QStringLiteral("じろう"));
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    });
+    QCOMPARE(app_state().learner_name, QStringLiteral("じろう"));
+    QVERIFY(app_state().learner_mode);
+    QCOMPARE(parse_learners(file_bytes(learner_list_file)).names, (QStringList{QStringLiteral("たろう"), QStringLiteral("じろう")}));
+    QCOMPARE(file_bytes(records_of(QStringLiteral("じろう"))), empty_records_bytes);
+
+    // a drill for じろう: started from the same title screen, ended as every exercise ends it
+    title->List1->setCurrentRow(2);
+    QTest::mouseClick(title->cmdok, Qt::LeftButton);
+    Screen *exercise = screens().loaded(catalogue_entry(2).screen);
+    QVERIFY(activate(exercise));
+    app_state().correct_count = 7;
+    end_drill(exercise->screen_name());
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(activate(score));
+    QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんのとくてんは"));
+    const QList<RecordRow> stored = parse_records(file_bytes(records_of(QStringLiteral("じろう"))), 103).rows;
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].name, QStringLiteral("じろう"));
+    QCOMPARE(stored[0].score, QStringLiteral("70点"));
+    QVERIFY(!QFile::exists(shared_records_file));
+}
+
+void LearnersScreenTest::deleting_asks_first()
+{
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("あ"), QStringLiteral("い"), QStringLiteral("う")});
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        screen->List1->setCurrentRow(1);
+        env.answer(MessageAnswer::no);
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("消していいですか。"));
+        QCOMPARE(env.boxes[0].title, QStringLiteral("学習者の削除"));
+        QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
+        QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);
+        QCOMPARE(file_bytes(learner_list_file), listed);
+        QVERIFY(QFile::exists(records_of(QStringLiteral("い"))));
+        QCOMPARE(screen->List1->count(), 3);
+
+        env.answer(MessageAnswer::yes);
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QCOMPARE(list_rows(screen->List1), (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
+        QCOMPARE(screen->List1->currentRow(), 1);  // the last name
+        QVERIFY(screen->List1->item(1)->isSelected());
+        QCOMPARE(parse_learners(file_bytes(learner_list_file)).names, (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
+        QVERIFY(!QFile::exists(records_of(QStringLiteral("い"))));
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    });
+    QCOMPARE(app_state().learner_name, QStringLiteral("う"));
+}
+
+void LearnersScreenTest::deleting_the_only_learner_switches_to_everybody()
+{
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("たろう")});
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        env.answer(MessageAnswer::yes);
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 0 \r\n"));
+        QVERIFY(!QFile::exists(records_of(QStringLiteral("たろう"))));
+        check_everybody_chosen(screen);
+        QVERIFY(!screen->Option2->isVisible());
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    });
+    check_everybody_left();
+}
+
+void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()
+{
+    ScreenTestEnv env;
+    const QByteArray shared = QByteArrayLiteral("0\r\n");
+    QVERIFY(write_file(shared_records_file, shared));
+    make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ")});
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        env.answer(MessageAnswer::no);
+        screen->mnuallclear->trigger();
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("消していいですか。"));
+        QCOMPARE(env.boxes[0].title, QStringLiteral("学習者をすべて削除"));
+        QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);
+        QCOMPARE(file_bytes(learner_list_file), listed);
+        QCOMPARE(screen->List1->count(), 2);
+
+        env.answer(MessageAnswer::yes);
+        screen->mnuallclear->trigger();
+        QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 0 \r\n"));
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files).filter(QStringLiteral(".dat")),
+                 (QStringList{shared_records_file, learner_list_file}));
+        QCOMPARE(file_bytes(shared_records_file), shared);
+        QCOMPARE(screen->List1->count(), 0);
+        check_everybody_chosen(screen);
+        QVERIFY(!screen->Option2->isVisible());
+        QVERIFY(!screen->mnuallclear->isEnabled());
+        screen->close();
+    });
+    check_everybody_left();
+}
+
+void LearnersScreenTest::end_item_ends_the_program()
+{
+    ScreenTestEnv env;
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) { screen->mnuend->trigger(); });
+    QCOMPARE(env.ends, 1);
+    QVERIFY(screens().program_ended());
+}
+
+QTEST_MAIN(LearnersScreenTest)
+#include "learners_screen_test.moc"
