@@ -177,6 +177,7 @@ void RecordsScreenTest::grid_is_set_up_from_the_format()
     QCOMPARE(screen->cmdkesu->geometry(), QRect(250, 360, 100, 40));
     QCOMPARE(screen->cmdok->geometry(), QRect(400, 360, 100, 40));
     QCOMPARE(screen->windowTitle(), QStringLiteral("トルポ　１年　せいせきだよ"));
+    QCOMPARE(screen->centralWidget()->palette().color(QPalette::Window), screen->palette().color(QPalette::Base));
     QCOMPARE(screen->lblnamae->text(), QStringLiteral("あなたの名前をかいてね。"));
 
     const QList<GridColumn> columns = parse_grid_format(QStringLiteral(
@@ -539,6 +540,20 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QCOMPARE(env.boxes[0].text,
              QStringLiteral("成績を保存できませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
     QVERIFY(QFileInfo(shared_file).isDir());
+
+    // erasing fails the same way, is told, and the screen closes as after any erasing
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
+    while_shown(score->cmdkekka, [&env](frmkekka *screen) {
+        env.answer(MessageAnswer::yes);
+        env.answer(MessageAnswer::ok);
+        screen->mnukesu->trigger();
+    });
+    QCOMPARE(env.boxes.size(), 3);
+    QCOMPARE(env.boxes[2].text,
+             QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+    settle();
+    QVERIFY(!records_screen());
 }
 
 void RecordsScreenTest::title_button_only_reads()
