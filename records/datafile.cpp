@@ -51,8 +51,8 @@ void remove_leftovers(const QString &path)
     const QRegularExpression ours(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
     QDir folder = info.dir();
-    const QStringList candidates =
-        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    // no name filter: a learner's name may hold the filter's own wildcard characters
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : candidates)
         if (ours.match(name).hasMatch() && folder.remove(name))
             qCInfo(data_files_log).noquote() << "removed the leftover" << folder.filePath(name);

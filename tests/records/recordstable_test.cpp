@@ -100,6 +100,7 @@ private Q_SLOTS:
     void erase_leaves_count_zero();
     void failed_write_keeps_old_file_data();
     void failed_write_keeps_old_file();
+    void leftovers_only_of_the_file_written_go();
     void save_past_the_file_size_limit_data();
     void save_past_the_file_size_limit();
 
@@ -448,6 +449,20 @@ void RecordsTableTest::failed_write_keeps_old_file()
     }
     // no half-written temporary file and no lock is left beside it
     QCOMPARE(files(), QStringList{QStringLiteral("s1seiseki.dat")});
+}
+
+// Only temporaries of our naming beside the file being written go, whatever characters its name holds.
+void RecordsTableTest::leftovers_only_of_the_file_written_go()
+{
+    const QStringList kept{QStringLiteral("s1[*]?.dat.Ab12c"),    QStringLiteral("s1[*]?.dat.Ab12cd7"),
+                           QStringLiteral("s1[*]?.dat.Ab-2cd"),   QStringLiteral("s1seiseki.dat.Ab12cd"),
+                           QStringLiteral("s1[*]?.dat.lock.Ab12cd")};
+    for (const QString &name : kept + QStringList{QStringLiteral("s1[*]?.dat.Ab12cd"), QStringLiteral("s1[*]?.dat.zz9ZZ0")})
+        QVERIFY(write_file(path(name), "left"));
+    QVERIFY(create_empty_records_file(QStringLiteral("[*]?"), folder_).ok);
+    QStringList expected = kept + QStringList{QStringLiteral("s1[*]?.dat")};
+    expected.sort();
+    QCOMPARE(files(), expected);
 }
 
 void RecordsTableTest::save_past_the_file_size_limit_data()
