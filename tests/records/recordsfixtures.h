@@ -11,6 +11,9 @@
 #include <QString>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // CP932 bytes of the texts the fixtures use
 #define SJIS_GRADE "\x82\x50\x94\x4e"                  // １年
 #define SJIS_TASHIZAN "\x82\xbd\x82\xb5\x82\xb4\x82\xf1"  // たしざん
@@ -83,5 +86,31 @@ inline bool write_file(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// Files grow to at most `bytes` while it lives, as on a disk that fills up (root included); a write past
+// that fails with EFBIG, with SIGXFSZ ignored as the program has it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_limit_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_limit_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_limit_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_limit_{};
+    void (*old_handler_)(int) = nullptr;
+};
 
 } // namespace records_fixtures

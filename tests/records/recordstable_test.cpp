@@ -31,30 +31,6 @@ void fill_with_old_rows(RecordsTable &table)
         table.set_row(number, row_of("old", "old", "old", "old", "old"));
 }
 
-// Files grow to at most `bytes` while it lives, as on a disk that fills up (root included); a write past
-// that fails with EFBIG, as the program sets it up at start.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_limit_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_limit_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_limit_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_limit_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 // Runs `act` in a child process whose files grow to 1024 bytes at most (room for the lock, not for
 // 100 rows), with SIGXFSZ as the kernel has it; returns the child's wait status.
 int in_child_with_file_limit(const std::function<int()> &act)

@@ -9,6 +9,7 @@
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
+#include "records/recordsfixtures.h"
 
 #include <QAction>
 #include <QDir>
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void ok_keeps_a_row_another_copy_added();
     void ok_after_another_copy_erased_reads_again_and_says_so();
     void failed_save_is_reported_and_keeps_the_file();
+    void disk_full_is_told_as_such();
     void title_button_only_reads();
 
 private:
@@ -554,6 +556,23 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
              QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
     settle();
     QVERIFY(!records_screen());
+}
+
+void RecordsScreenTest::disk_full_is_told_as_such()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(99)));
+    const QByteArray before = file_bytes(shared_file);
+    app_state().result_pending = true;
+    env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write .* - File too large$")));
+    {
+        const records_fixtures::FileSizeLimit room_for_the_lock_only(1024);
+        end_drill_with_records(QStringLiteral("たしざん"), 4);
+    }
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("成績を保存できませんでした。\rディスクがいっぱいです。"));
+    QCOMPARE(file_bytes(shared_file), before);
 }
 
 void RecordsScreenTest::title_button_only_reads()
