@@ -229,8 +229,8 @@ void frmhyosi::switch_records(bool on)
     AppState &state = app_state();
     state.records_enabled = on;
     if (!save_settings(state)) {
-        // the menu and the buttons show what the next start will find
-        state.records_enabled = !on;
+        // the menu and the buttons show what is really stored, as the next start will find it
+        load_settings(state);
         message_ok(this, title_texts::setting_not_saved(), title_texts::records_question_title());
     }
     show_records_state();
