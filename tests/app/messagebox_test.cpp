@@ -41,8 +41,8 @@ private Q_SLOTS:
     void yes_no_box_data();
     void yes_no_box();
     void ok_box();
-    void enter_presses_default_data();
-    void enter_presses_default();
+    void keys_answer_the_default_data();
+    void keys_answer_the_default();
 };
 
 void MessageBoxTest::yes_no_box_data()
@@ -85,22 +85,36 @@ void MessageBoxTest::ok_box()
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
 }
 
-void MessageBoxTest::enter_presses_default_data()
+void MessageBoxTest::keys_answer_the_default_data()
 {
-    QTest::addColumn<bool>("destroying");
+    QTest::addColumn<bool>("destroys_data");
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("plain question: はい") << false << true;
-    QTest::newRow("before destroying: いいえ") << true << false;
+    QTest::newRow("plain question, Enter") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("plain question, Esc") << false << int(Qt::Key_Escape) << false;
+    // a question whose はい destroys data: Enter must not destroy it
+    QTest::newRow("destroying question, Enter") << true << int(Qt::Key_Return) << false;
+    QTest::newRow("destroying question, Esc") << true << int(Qt::Key_Escape) << false;
 }
 
-void MessageBoxTest::enter_presses_default()
+void MessageBoxTest::keys_answer_the_default()
 {
-    QFETCH(bool, destroying);
+    QFETCH(bool, destroys_data);
+    QFETCH(int, key);
     QFETCH(bool, yes);
-    when_box_shows([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
-    const QString text = QStringLiteral("けしますか");
-    const QString title = QStringLiteral("しつもん");
-    QCOMPARE(destroying ? ask_before_destroying(nullptr, text, title) : ask_yes_no(nullptr, text, title), yes);
+    QString focused;
+    when_box_shows([&](QMessageBox *box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        focused = button ? button->text() : QString();
+        QTest::keyClick(button ? static_cast<QWidget *>(button) : box, Qt::Key(key));
+    });
+    const QString text = QStringLiteral("けしていいですか。");
+    const bool answer = destroys_data ? ask_before_destroying(nullptr, text, QStringLiteral("しつもん"))
+                                      : ask_yes_no(nullptr, text, QStringLiteral("しつもん"));
+    QCOMPARE(answer, yes);
+    // the keyboard starts on the default button, so Enter on the focused button answers the same
+    QCOMPARE(focused, destroys_data ? QStringLiteral("いいえ") : QStringLiteral("はい"));
 }
 
 QTEST_MAIN(MessageBoxTest)
