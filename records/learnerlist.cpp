@@ -2,45 +2,61 @@
 
 #include "records/recordstable.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 const QString list_file_name = QStringLiteral("s1siyou.dat");
 
-// The only place that touches files: the list file and the learners' records files, by bare name in the
-// current folder, which is the data folder.
-namespace store {
+} // namespace
 
-std::optional<QByteArray> read_list()
+LearnerList::LearnerList(DataFolder folder)
+    : folder_(std::move(folder)), name_max_(data_file_name_max(folder_.path))
 {
-    return read_whole_file(list_file_name);
 }
 
-FileResult write_list(const QStringList &names)
+QString LearnerList::list_path() const
+{
+    return folder_.file(list_file_name);
+}
+
+std::optional<QStringList> LearnerList::names_in_file() const
+{
+    // the file is only ever replaced whole, so it reads whole without the lock
+    const QString path = list_path();
+    const std::optional<QByteArray> bytes = read_whole_file(path);
+    if (bytes)
+        return parse_learners(*bytes, name_max_).names;
+    if (QFileInfo::exists(path))
+        return std::nullopt;
+    return QStringList();
+}
+
+FileResult LearnerList::reread()
+{
+    const std::optional<QStringList> names = names_in_file();
+    if (!names) {
+        // rewriting a list that could not be read would lose its learners
+        qCWarning(data_files_log).noquote() << "cannot read" << list_path();
+        return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the learner list cannot be read"));
+    }
+    names_ = *names;
+    return {};
+}
+
+FileResult LearnerList::write_names(const QStringList &names) const
 {
     const std::optional<QByteArray> bytes = format_learners(names);
     if (!bytes)
-        return {false, QStringLiteral("The C library cannot convert text to Shift-JIS (CP932).")};
-    return write_whole_file(list_file_name, *bytes);
+        return FileResult::failed(FileProblem::no_converter,
+                                  QStringLiteral("The C library cannot convert text to Shift-JIS (CP932)."));
+    return write_whole_file(list_path(), *bytes);
 }
-
-FileResult create_records(const QString &name)
-{
-    return create_empty_records_file(name);
-}
-
-FileResult delete_records(const QString &name)
-{
-    return delete_records_file(name);
-}
-
-} // namespace store
-
-} // namespace
 
 void LearnerList::load_learners()
 {
-    const std::optional<QByteArray> bytes = store::read_list();
-    names_ = bytes ? parse_learners(*bytes).names : QStringList();
+    names_ = names_in_file().value_or(QStringList());
 }
 
 AddResult LearnerList::add_learner(const QString &name)
@@ -50,19 +66,38 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::empty;
     if (names_.contains(name))
         return AddResult::duplicate;
-    if (!learner_name_is_safe(name) || names_.size() >= learners_limit)
+    if (!learner_name_is_safe(name, name_max_))
         return AddResult::refused;
-    add_failure_ = store::create_records(name);
-    if (!add_failure_.ok)
-        return AddResult::failed;
-    names_.append(name);
-    add_failure_ = save_learners();
-    if (!add_failure_.ok) {
-        // the list file does not name the learner, so no records file is left for them either
-        names_.removeLast();
-        store::delete_records(name);
+
+    const DataFileLock lock(list_path());
+    if (!lock.held()) {
+        add_failure_ = lock.failure();
         return AddResult::failed;
     }
+    add_failure_ = reread();  // another copy may have changed it
+    if (!add_failure_.ok)
+        return AddResult::failed;
+    if (names_.contains(name))
+        return AddResult::duplicate;
+    if (names_.size() >= learners_limit)
+        return AddResult::refused;
+    // Records already there (a learner the list lost, or one whose name differs only in letter case on a
+    // folder that ignores case) are kept: emptying them would lose them.
+    const bool had_records = QFile::exists(folder_.file(QStringLiteral("s1") + name + QStringLiteral(".dat")));
+    if (!had_records) {
+        add_failure_ = create_empty_records_file(name, folder_);
+        if (!add_failure_.ok)
+            return AddResult::failed;
+    }
+    const QStringList changed = names_ + QStringList{name};
+    add_failure_ = write_names(changed);
+    if (!add_failure_.ok) {
+        // the list file does not name the learner, so no records file made for them is left either
+        if (!had_records)
+            delete_records_file(name, folder_);
+        return AddResult::failed;
+    }
+    names_ = changed;
     return AddResult::added;
 }
 
@@ -70,39 +105,51 @@ FileResult LearnerList::delete_learner(int index)
 {
     Q_ASSERT(index >= 0 && index < names_.size());
     const QString name = names_[index];
-    FileResult result = store::delete_records(name);
-    if (!result.ok)
-        return result;
-    names_.removeAt(index);
-    result = save_learners();
-    if (!result.ok)
-        names_.insert(index, name);  // the list file still names the learner
-    return result;
+    const DataFileLock lock(list_path());
+    if (!lock.held())
+        return lock.failure();
+    if (const FileResult read = reread(); !read.ok)
+        return read;
+    const FileResult removed = delete_records_file(name, folder_);
+    if (!removed.ok)
+        return removed;
+    QStringList changed = names_;
+    changed.removeAll(name);
+    const FileResult saved = write_names(changed);
+    if (saved.ok)
+        names_ = changed;
+    return saved;
 }
 
 FileResult LearnerList::delete_all_learners()
 {
+    const QStringList shown = names_;
+    const DataFileLock lock(list_path());
+    if (!lock.held())
+        return lock.failure();
+    if (const FileResult read = reread(); !read.ok)
+        return read;
+    // only the learners this list showed: one another copy has just added was never asked about
+    QStringList changed = names_;
     FileResult first_failure;
-    QStringList kept;
-    for (const QString &name : std::as_const(names_)) {
-        const FileResult removed = store::delete_records(name);
-        if (!removed.ok) {
-            kept.append(name);
-            if (first_failure.ok)
-                first_failure = removed;
-        }
+    for (const QString &name : shown) {
+        const FileResult removed = delete_records_file(name, folder_);
+        if (removed.ok)
+            changed.removeAll(name);
+        else if (first_failure.ok)
+            first_failure = removed;
     }
-    const QStringList before = names_;
-    names_ = kept;
-    const FileResult saved = save_learners();
-    if (!saved.ok) {
-        names_ = before;
+    const FileResult saved = write_names(changed);
+    if (!saved.ok)
         return saved;
-    }
+    names_ = changed;
     return first_failure;
 }
 
 FileResult LearnerList::save_learners() const
 {
-    return store::write_list(names_);
+    const DataFileLock lock(list_path());
+    if (!lock.held())
+        return lock.failure();
+    return write_names(names_);
 }

@@ -9,33 +9,50 @@ enum class AddResult {
     added,
     empty,      // nothing to add
     duplicate,  // exactly this name is listed already
-    refused,    // not a safe name: nothing was written
-    failed,     // a file could not be written: the list and the list file are as they were
+    refused,    // not a safe name (or the list is full): nothing was written
+    failed,     // a file could not be written: the list file is as it was
 };
 
-// The learners, in the order of adding, each name once. Every change is written at once; when a write
-// fails the list stays as the list file has it.
+// The learners in the data folder's list file "s1siyou.dat", in the order of adding, each name once.
+// Every change is written at once, under the list file's lock (DataFileLock), and is made to the list as
+// the file holds it then, so that two copies of the program on one folder keep each other's changes;
+// afterwards the list holds what the file holds.
 class LearnerList
 {
 public:
+    explicit LearnerList(DataFolder folder);
+
     const QStringList &names() const { return names_; }
     int size() const { return static_cast<int>(names_.size()); }
     bool empty() const { return names_.isEmpty(); }
 
     // Reads the list file; a missing file is an empty list, a damaged one keeps the names read. Never fails.
     void load_learners();
+    // Creates the learner's empty records file, unless one is there already (it is kept as it is), then
+    // appends the name and saves the list.
     AddResult add_learner(const QString &name);
     // 0 <= index < size(). The learner's records file goes first (one already gone counts as removed),
-    // the list file last; when the records file cannot be removed nothing changes.
+    // the list file last; when the records file cannot be removed the learner stays.
     FileResult delete_learner(int index);
-    // Every learner whose records file could be removed leaves the list; then the list is saved.
+    // Each learner of this list whose records file could be removed leaves the list; then the list is saved.
+    // The first failure is returned.
     FileResult delete_all_learners();
+    // Rewrites the list file from the list.
     FileResult save_learners() const;
 
     // Why the last add_learner failed.
     const FileResult &add_failure() const { return add_failure_; }
 
 private:
+    QString list_path() const;
+    // What the list file holds now; nothing when it is there but cannot be read.
+    std::optional<QStringList> names_in_file() const;
+    // names_in_file() under the lock, as the list to change; a failure when the file cannot be read.
+    FileResult reread();
+    FileResult write_names(const QStringList &names) const;  // the list file's lock must be held
+
+    DataFolder folder_;
+    int name_max_;
     QStringList names_;
     FileResult add_failure_;
 };

@@ -18,7 +18,7 @@ bool is_blank(char c)
 
 } // namespace
 
-ParsedLearners parse_learners(const QByteArray &bytes)
+ParsedLearners parse_learners(const QByteArray &bytes, int name_max)
 {
     ParsedLearners parsed;
     QList<QByteArray> lines = bytes.split('\n');
@@ -50,7 +50,6 @@ ParsedLearners parse_learners(const QByteArray &bytes)
             to_read = count;
     }
 
-    const int name_max = data_file_name_max();
     for (qsizetype i = 1; i <= to_read && parsed.names.size() < learners_limit; ++i) {
         const QString name = from_cp932(lines[i]);
         if (learner_name_is_safe(name, name_max) && !parsed.names.contains(name))
@@ -73,9 +72,9 @@ std::optional<QByteArray> format_learners(const QStringList &names)
     return bytes;
 }
 
-int data_file_name_max()
+int data_file_name_max(const QString &folder)
 {
-    const long max = ::pathconf(".", _PC_NAME_MAX);
+    const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     return max > 0 ? static_cast<int>(max) : 255;
 }
 

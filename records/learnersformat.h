@@ -18,18 +18,18 @@ struct ParsedLearners
 };
 
 // Never fails. Blanks around the count are skipped; a count that is not a number reads every line that
-// follows. Lines that could not be a learner (empty, unsafe or a repeated name) are left out.
-ParsedLearners parse_learners(const QByteArray &bytes);
+// follows. Lines that could not be a learner (empty, unsafe under `name_max` or a repeated name) are left out.
+ParsedLearners parse_learners(const QByteArray &bytes, int name_max);
 
 // The file for `names`; nothing when the C library has no CP932 converter.
 std::optional<QByteArray> format_learners(const QStringList &names);
 
-// The longest file name the data folder takes, in bytes.
-int data_file_name_max();
+// The longest file name `folder` takes, in bytes.
+int data_file_name_max(const QString &folder);
 
 // Whether `name` can become a learner: its records file "s1" + name + ".dat" must be a file of its own in
 // the data folder and give the name back unchanged. Refused: the empty name; "/", "\", control characters
 // and the double quote; "." and ".."; "seiseki" and "siyou" in any letter case (the shared records and this
 // list); characters that code page 932 does not give back unchanged; a file name (with the temporary
 // name of a save) longer than `name_max` bytes.
-bool learner_name_is_safe(const QString &name, int name_max = data_file_name_max());
+bool learner_name_is_safe(const QString &name, int name_max);

@@ -35,7 +35,7 @@ QPushButton *option_button(const QString &caption, const QString &tooltip, QWidg
 
 } // namespace
 
-frmsiyousya::frmsiyousya() : Screen(ScreenName::learners)
+frmsiyousya::frmsiyousya() : Screen(ScreenName::learners), learners_(DataFolder{program_folder()})
 {
     setWindowFlags(dialog_window);
     setWindowTitle(learners_texts::caption());
@@ -269,7 +269,7 @@ void frmsiyousya::delete_steps()
         report(result);
         return;
     }
-    delete List1->takeItem(row);
+    fill_list();  // as the file has it now: another copy of the program may have changed it
     after_list_shrank();
 }
 
@@ -307,5 +307,5 @@ void frmsiyousya::closing_actions()
 
 void frmsiyousya::report(const FileResult &result)
 {
-    message_ok(this, learners_texts::write_failed(result.error), learners_texts::write_failed_title());
+    message_ok(this, learners_texts::write_failed(result.problem), learners_texts::write_failed_title());
 }

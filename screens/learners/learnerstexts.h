@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/datafile.h"
+#include "screens/records/recordstexts.h"
+
 #include <QString>
 
 namespace learners_texts {
@@ -27,9 +30,9 @@ inline QString delete_question() { return QStringLiteral("消していいです�
 inline QString delete_title() { return QStringLiteral("学習者の削除"); }
 inline QString delete_all_title() { return QStringLiteral("学習者をすべて削除"); }
 
-inline QString write_failed(const QString &why)
+inline QString write_failed(FileProblem problem)
 {
-    return QStringLiteral("学習者のファイルを書きかえられませんでした。\r") + why;
+    return QStringLiteral("学習者のファイルを書きかえられませんでした。\r") + records_texts::file_problem(problem);
 }
 inline QString write_failed_title() { return QStringLiteral("学習者"); }
 

@@ -1,5 +1,6 @@
 #include "records/learnerlist.h"
 
+#include "recordsfixtures.h"
 #include "support/learnerfiles.h"
 
 #include <QDir>
@@ -11,8 +12,7 @@
 
 #include <memory>
 
-// CP932 bytes of the names the fixtures use
-#define SJIS_TARO "\x82\xbd\x82\xeb\x82\xa4"  // たろう
+// CP932 bytes of a name the fixtures use, beside たろう
 #define SJIS_HANAKO "\x82\xcd\x82\xc8\x82\xb1"  // はなこ
 
 namespace {
@@ -43,6 +43,7 @@ private Q_SLOTS:
     void cleanup();
     void adding_to_an_empty_list_writes_exact_bytes();
     void add_refuses_empty_and_exact_duplicates_only();
+    void adding_keeps_records_already_there();
     void deleting_middle_and_only_learner();
     void deleting_all_leaves_shared_records();
     void deleting_a_learner_whose_records_file_is_gone();
@@ -54,8 +55,11 @@ private Q_SLOTS:
     void usable_names_are_accepted();
     void longest_file_name_that_fits();
     void failed_writes_leave_list_and_files();
+    void two_copies_keep_each_others_changes();
 
 private:
+    DataFolder data() const { return DataFolder{data_}; }
+
     QString original_folder_;
     std::unique_ptr<QTemporaryDir> root_;
     QString data_;  // root/parent/data, so a name that climbs out lands inside root
@@ -83,7 +87,7 @@ void LearnerListTest::cleanup()
 
 void LearnerListTest::adding_to_an_empty_list_writes_exact_bytes()
 {
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();  // no list file yet
     QVERIFY(list.empty());
     QCOMPARE(list.add_learner(QStringLiteral("たろう")), AddResult::added);
@@ -92,7 +96,7 @@ void LearnerListTest::adding_to_an_empty_list_writes_exact_bytes()
 
     QCOMPARE(list.add_learner(QStringLiteral("はなこ")), AddResult::added);
     QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 2 \r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n"));
-    LearnerList reread;
+    LearnerList reread(data());
     reread.load_learners();
     QCOMPARE(reread.names(), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
 }
@@ -100,7 +104,7 @@ void LearnerListTest::adding_to_an_empty_list_writes_exact_bytes()
 void LearnerListTest::add_refuses_empty_and_exact_duplicates_only()
 {
     make_learners({QStringLiteral("Taro")});
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();
     const QMap<QString, QByteArray> before = snapshot(root_->path());
     QCOMPARE(list.add_learner(QString()), AddResult::empty);
@@ -115,11 +119,32 @@ void LearnerListTest::add_refuses_empty_and_exact_duplicates_only()
     QCOMPARE(file_bytes(records_of(QStringLiteral("taro"))), empty_records_bytes);
 }
 
+void LearnerListTest::adding_keeps_records_already_there()
+{
+    // the records of a learner the list no longer names, say after the list file was damaged
+    const QByteArray kept = QByteArrayLiteral("1\r\n\"\",\"26/12/01\",\"x\",\"y\",\"70\"\r\n");
+    QVERIFY(write_file(records_of(QStringLiteral("たろう")), kept));
+    LearnerList list(data());
+    QCOMPARE(list.add_learner(QStringLiteral("たろう")), AddResult::added);
+    QCOMPARE(file_bytes(records_of(QStringLiteral("たろう"))), kept);
+    QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 1 \r\n" SJIS_TARO "\r\n"));
+
+    // a failed save keeps them too
+    const QString long_name(100, QLatin1Char('b'));
+    QVERIFY(write_file(records_of(long_name), kept));
+    {
+        records_fixtures::FileSizeLimit no_room(100);  // room for the lock file, not for the longer list
+        QCOMPARE(list.add_learner(long_name), AddResult::failed);
+    }
+    QCOMPARE(file_bytes(records_of(long_name)), kept);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+}
+
 void LearnerListTest::deleting_middle_and_only_learner()
 {
     make_learners({QStringLiteral("あ"), QStringLiteral("い"), QStringLiteral("う")});
     QVERIFY(write_file(records_of(QStringLiteral("う")), QByteArrayLiteral("kept")));
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();
     QVERIFY(list.delete_learner(1).ok);
     QCOMPARE(list.names(), (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
@@ -141,7 +166,7 @@ void LearnerListTest::deleting_all_leaves_shared_records()
     const QByteArray shared = QByteArrayLiteral("1\r\n\"\",\"26/12/01\",\"x\",\"y\",\"70\"\r\n");
     QVERIFY(write_file(shared_records_file, shared));
     make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("Ken")});
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();
     QVERIFY(list.delete_all_learners().ok);
     QVERIFY(list.empty());
@@ -154,7 +179,7 @@ void LearnerListTest::deleting_a_learner_whose_records_file_is_gone()
 {
     make_learners({QStringLiteral("たろう"), QStringLiteral("はなこ")});
     QVERIFY(QFile::remove(records_of(QStringLiteral("たろう"))));
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();
     QVERIFY(list.delete_learner(0).ok);
     QCOMPARE(file_bytes(learner_list_file), QByteArrayLiteral(" 1 \r\n" SJIS_HANAKO "\r\n"));
@@ -193,12 +218,12 @@ void LearnerListTest::loading_never_fails()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, names);
     QFETCH(bool, damaged);
-    const ParsedLearners parsed = parse_learners(bytes);
+    const ParsedLearners parsed = parse_learners(bytes, 255);
     QCOMPARE(parsed.names, names);
     QCOMPARE(parsed.damaged, damaged);
 
     QVERIFY(write_file(learner_list_file, bytes));
-    LearnerList list;
+    LearnerList list(data());
     list.load_learners();
     QCOMPARE(list.names(), names);
 }
@@ -236,8 +261,8 @@ void LearnerListTest::hostile_names_are_refused_without_a_trace()
     QVERIFY(write_file(parent + QStringLiteral("/x"), QByteArrayLiteral("beside the data folder")));
     const QMap<QString, QByteArray> before = snapshot(root_->path());
 
-    QVERIFY(!learner_name_is_safe(name));
-    LearnerList list;
+    QVERIFY(!learner_name_is_safe(name, data_file_name_max(data_)));
+    LearnerList list(data());
     list.load_learners();
     QCOMPARE(list.add_learner(name), AddResult::refused);
     QCOMPARE(list.names(), QStringList{QStringLiteral("はなこ")});
@@ -258,10 +283,10 @@ void LearnerListTest::usable_names_are_accepted_data()
 void LearnerListTest::usable_names_are_accepted()
 {
     QFETCH(QString, name);
-    LearnerList list;
+    LearnerList list(data());
     QCOMPARE(list.add_learner(name), AddResult::added);
     QCOMPARE(file_bytes(records_of(name)), empty_records_bytes);
-    LearnerList reread;
+    LearnerList reread(data());
     reread.load_learners();
     QCOMPARE(reread.names(), QStringList{name});
 }
@@ -269,8 +294,8 @@ void LearnerListTest::usable_names_are_accepted()
 void LearnerListTest::longest_file_name_that_fits()
 {
     // "s1" + name + ".dat" and a save's ".XXXXXX" beside it must fit the folder's longest file name
-    const int room = data_file_name_max() - static_cast<int>(qstrlen("s1.dat.XXXXXX"));
-    LearnerList list;
+    const int room = data_file_name_max(data_) - static_cast<int>(qstrlen("s1.dat.XXXXXX"));
+    LearnerList list(data());
     QCOMPARE(list.add_learner(QString(room + 1, QLatin1Char('a'))), AddResult::refused);
     const QString longest(room, QLatin1Char('a'));
     QCOMPARE(list.add_learner(longest), AddResult::added);
@@ -282,32 +307,73 @@ void LearnerListTest::longest_file_name_that_fits()
 void LearnerListTest::failed_writes_leave_list_and_files()
 {
     make_learners({QStringLiteral("たろう")});
-    LearnerList list;
+    const QByteArray listed = file_bytes(learner_list_file);
+    LearnerList list(data());
     list.load_learners();
 
-    // a folder where the list file should be replaced: adding fails and leaves no records file behind
+    // no room for the longer list: the new learner's records file goes again
+    {
+        records_fixtures::FileSizeLimit no_room(200);
+        QCOMPARE(list.add_learner(QString(200, QLatin1Char('a'))), AddResult::failed);
+    }
+    QCOMPARE(list.add_failure().problem, FileProblem::disk_full);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
+    QCOMPARE(file_bytes(learner_list_file), listed);
+    QCOMPARE(QDir(data_).entryList(QDir::Files), (QStringList{learner_list_file, records_of(QStringLiteral("たろう"))}));
+
+    // a list file that is there but cannot be read is never rewritten, and nothing else changes either
     QVERIFY(QFile::rename(learner_list_file, QStringLiteral("list.bak")));
     QVERIFY(QDir().mkpath(learner_list_file + QStringLiteral("/inside")));
+    const QMap<QString, QByteArray> before = snapshot(root_->path());
     QCOMPARE(list.add_learner(QStringLiteral("はなこ")), AddResult::failed);
-    QVERIFY(!list.add_failure().ok);
-    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
-    QVERIFY(!QFile::exists(records_of(QStringLiteral("はなこ"))));
-    // the list file cannot be replaced: the learners stay listed, as the file still lists them
     QVERIFY(!list.delete_learner(0).ok);
-    QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
     QVERIFY(!list.delete_all_learners().ok);
+    QCOMPARE(snapshot(root_->path()), before);
     QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
     QVERIFY(QDir(learner_list_file).removeRecursively());
     QVERIFY(QFile::rename(QStringLiteral("list.bak"), learner_list_file));
 
     // a records file that cannot be removed keeps its learner, and the list file as it was
-    const QByteArray listed = file_bytes(learner_list_file);
-    QFile::remove(records_of(QStringLiteral("たろう")));  // the failed deletes above may have removed it
+    QVERIFY(QFile::remove(records_of(QStringLiteral("たろう"))));
     QVERIFY(QDir().mkpath(records_of(QStringLiteral("たろう")) + QStringLiteral("/inside")));
     QVERIFY(!list.delete_learner(0).ok);
     QVERIFY(!list.delete_all_learners().ok);
     QCOMPARE(list.names(), QStringList{QStringLiteral("たろう")});
     QCOMPARE(file_bytes(learner_list_file), listed);
+}
+
+void LearnerListTest::two_copies_keep_each_others_changes()
+{
+    // the data folder is a value: the current folder plays no part
+    QVERIFY(QDir::setCurrent(root_->path()));
+    const QString list_path = QDir(data_).filePath(learner_list_file);
+    const auto records_path = [this](const QString &name) { return QDir(data_).filePath(records_of(name)); };
+    QVERIFY(write_file(list_path, *format_learners({QStringLiteral("たろう"), QStringLiteral("はなこ")})));
+    LearnerList here(data());
+    LearnerList there(data());
+    here.load_learners();
+    there.load_learners();
+
+    QCOMPARE(there.add_learner(QStringLiteral("じろう")), AddResult::added);
+    QCOMPARE(here.add_learner(QStringLiteral("じろう")), AddResult::duplicate);
+    QCOMPARE(here.add_learner(QStringLiteral("さぶろう")), AddResult::added);
+    const QStringList four{QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("じろう"),
+                           QStringLiteral("さぶろう")};
+    QCOMPARE(here.names(), four);
+    QCOMPARE(parse_learners(file_bytes(list_path), 255).names, four);
+    QCOMPARE(file_bytes(records_path(QStringLiteral("さぶろう"))), empty_records_bytes);
+
+    // there still shows たろう first; deleting it there leaves what here added
+    QVERIFY(there.delete_learner(0).ok);
+    QCOMPARE(there.names(), four.mid(1));
+    // here deletes everybody it shows (with たろう already gone); a learner added meanwhile stays
+    QCOMPARE(there.add_learner(QStringLiteral("しろう")), AddResult::added);
+    QVERIFY(here.delete_all_learners().ok);
+    QCOMPARE(here.names(), QStringList{QStringLiteral("しろう")});
+    QCOMPARE(parse_learners(file_bytes(list_path), 255).names, QStringList{QStringLiteral("しろう")});
+    QVERIFY(!QFile::exists(records_path(QStringLiteral("じろう"))));
+    QCOMPARE(file_bytes(records_path(QStringLiteral("しろう"))), empty_records_bytes);
+    QVERIFY(QDir(root_->path()).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LearnerListTest)

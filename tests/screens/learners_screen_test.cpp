@@ -127,6 +127,7 @@ private Q_SLOTS:
     void deleting_asks_first();
     void deleting_the_only_learner_switches_to_everybody();
     void deleting_all_asks_and_keeps_shared_records();
+    void failed_write_is_told_and_the_screen_stays();
     void end_item_ends_the_program();
 
 private:
@@ -161,7 +162,8 @@ void LearnersScreenTest::window_controls_and_menu()
     QCOMPARE(screen->windowType(), Qt::Dialog);
     QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(screen->windowHandle()->transientParent(), title->windowHandle());
-    QVERIFY(!screen->windowIcon().isNull());
+    QVERIFY(QFile::exists(QStringLiteral(":/pictures/learners/icon.svg")));
+    QVERIFY(!screen->windowIcon().pixmap(32, 32).isNull());
     QVERIFY(screen->windowIcon().cacheKey() != title->windowIcon().cacheKey());
     QCOMPARE(screen->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
 
@@ -363,7 +365,7 @@ void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
     });
     QCOMPARE(app_state().learner_name, QStringLiteral("じろう"));
     QVERIFY(app_state().learner_mode);
-    QCOMPARE(parse_learners(file_bytes(learner_list_file)).names, (QStringList{QStringLiteral("たろう"), QStringLiteral("じろう")}));
+    QCOMPARE(parse_learners(file_bytes(learner_list_file), 255).names, (QStringList{QStringLiteral("たろう"), QStringLiteral("じろう")}));
     QCOMPARE(file_bytes(records_of(QStringLiteral("じろう"))), empty_records_bytes);
 
     // a drill for じろう: started from the same title screen, ended as every exercise ends it
@@ -407,7 +409,7 @@ void LearnersScreenTest::deleting_asks_first()
         QCOMPARE(list_rows(screen->List1), (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
         QCOMPARE(screen->List1->currentRow(), 1);  // the last name
         QVERIFY(screen->List1->item(1)->isSelected());
-        QCOMPARE(parse_learners(file_bytes(learner_list_file)).names, (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
+        QCOMPARE(parse_learners(file_bytes(learner_list_file), 255).names, (QStringList{QStringLiteral("あ"), QStringLiteral("う")}));
         QVERIFY(!QFile::exists(records_of(QStringLiteral("い"))));
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
@@ -447,6 +449,8 @@ void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()
         QCOMPARE(env.boxes[0].title, QStringLiteral("学習者をすべて削除"));
         QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);
         QCOMPARE(file_bytes(learner_list_file), listed);
+        QVERIFY(QFile::exists(records_of(QStringLiteral("たろう"))));
+        QVERIFY(QFile::exists(records_of(QStringLiteral("はなこ"))));
         QCOMPARE(screen->List1->count(), 2);
 
         env.answer(MessageAnswer::yes);
@@ -462,6 +466,30 @@ void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()
         screen->close();
     });
     check_everybody_left();
+}
+
+void LearnersScreenTest::failed_write_is_told_and_the_screen_stays()
+{
+    ScreenTestEnv env;
+    // a folder where the list file should be: it can be neither read nor replaced
+    QVERIFY(QDir().mkpath(learner_list_file + QStringLiteral("/inside")));
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&env](frmsiyousya *screen) {
+        QTest::mouseClick(screen->Option3, Qt::LeftButton);
+        type_name(screen, QStringLiteral("じろう"));
+        env.answer(MessageAnswer::ok);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("学習者のファイルを書きかえられませんでした。\r")
+                                        + QStringLiteral("成績のファイルかフォルダーに書きこむことができません。"));
+        QCOMPARE(env.boxes[0].title, QStringLiteral("学習者"));
+        QVERIFY(screen->isVisible());
+        QCOMPARE(screen->Text1->text(), QStringLiteral("じろう"));  // to try again
+        QVERIFY(app_state().learner_name.isEmpty());
+        screen->close();
+    });
+    check_everybody_left();
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("じろう"))));
 }
 
 void LearnersScreenTest::end_item_ends_the_program()
