@@ -45,7 +45,7 @@ FileResult LearnerList::reread()
     return {};
 }
 
-FileResult LearnerList::write_names(const QStringList &names) const
+FileResult LearnerList::save_learners(const QStringList &names) const
 {
     const std::optional<QByteArray> bytes = format_learners(names);
     if (!bytes)
@@ -90,7 +90,7 @@ AddResult LearnerList::add_learner(const QString &name)
             return AddResult::failed;
     }
     const QStringList changed = names_ + QStringList{name};
-    add_failure_ = write_names(changed);
+    add_failure_ = save_learners(changed);
     if (!add_failure_.ok) {
         // the list file does not name the learner, so no records file made for them is left either
         if (!had_records)
@@ -115,7 +115,7 @@ FileResult LearnerList::delete_learner(int index)
         return removed;
     QStringList changed = names_;
     changed.removeAll(name);
-    const FileResult saved = write_names(changed);
+    const FileResult saved = save_learners(changed);
     if (saved.ok)
         names_ = changed;
     return saved;
@@ -139,17 +139,9 @@ FileResult LearnerList::delete_all_learners()
         else if (first_failure.ok)
             first_failure = removed;
     }
-    const FileResult saved = write_names(changed);
+    const FileResult saved = save_learners(changed);
     if (!saved.ok)
         return saved;
     names_ = changed;
     return first_failure;
-}
-
-FileResult LearnerList::save_learners() const
-{
-    const DataFileLock lock(list_path());
-    if (!lock.held())
-        return lock.failure();
-    return write_names(names_);
 }

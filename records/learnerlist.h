@@ -37,8 +37,6 @@ public:
     // Each learner of this list whose records file could be removed leaves the list; then the list is saved.
     // The first failure is returned.
     FileResult delete_all_learners();
-    // Rewrites the list file from the list.
-    FileResult save_learners() const;
 
     // Why the last add_learner failed.
     const FileResult &add_failure() const { return add_failure_; }
@@ -49,7 +47,8 @@ private:
     std::optional<QStringList> names_in_file() const;
     // names_in_file() under the lock, as the list to change; a failure when the file cannot be read.
     FileResult reread();
-    FileResult write_names(const QStringList &names) const;  // the list file's lock must be held
+    // Rewrites the list file with `names`; the list file's lock must be held.
+    FileResult save_learners(const QStringList &names) const;
 
     DataFolder folder_;
     int name_max_;

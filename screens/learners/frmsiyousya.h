@@ -19,7 +19,6 @@ public:
     frmsiyousya();
 
     Choice learner_choice() const { return learner_choice_; }
-    const LearnerList &learners() const { return learners_; }
 
     QPushButton *Option1 = nullptr;
     QPushButton *Option2 = nullptr;
