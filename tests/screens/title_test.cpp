@@ -75,6 +75,7 @@ private Q_SLOTS:
     void returning_resets_the_screen();
     void geometry_at_reference_height();
     void double_height_doubles_fonts();
+    void every_control_inside_the_window_on_a_5_4_display();
     void tab_order_and_focus();
     void menu_end_and_close_box_end_the_program();
 };
@@ -361,6 +362,20 @@ void TitleTest::menu_end_and_close_box_end_the_program()
         settle();
         QCOMPARE(env.ends, 1);
     }
+}
+
+void TitleTest::every_control_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    const QRect client(QPoint(0, 0), client_size(title));
+    for (QWidget *control : std::initializer_list<QWidget *>{title->cmdseiseki, title->cmdok, title->imghyosi,
+                                                               title->cmdgakusyusya, title->List1, title->lbl1})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    // the records button keeps its formula's size and top; only its left edge moves in
+    QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
+    QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());
 }
 
 QTEST_MAIN(TitleTest)

@@ -12,6 +12,7 @@
 #include "support/screentest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void other_exercise_during_feedback_touches_nothing_closed();
     void layout_at_reference_height();
     void gradient_is_painted_at_activation();
+    void every_control_inside_the_window_on_a_5_4_display();
+    void f10_opens_the_menu_bar();
     void learner_in_the_caption_while_records_are_on();
 };
 
@@ -450,6 +453,34 @@ void Within10ScreenTest::learner_in_the_caption_while_records_are_on()
     app_state().learner_mode = false;
     QCOMPARE(open_within10(QStringLiteral("－"))->windowTitle(),
              QStringLiteral("くりさがりのないひきざん　　みんなでがくしゅう"));
+}
+
+void Within10ScreenTest::every_control_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    ScreenDraws draws(problem_draws(1, 1, true));
+    frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    const QRect client(QPoint(0, 0), client_size(screen));
+    for (QWidget *control : std::initializer_list<QWidget *>{screen->lblkai, screen->lblmon1, screen->lblkeisan,
+                                                               screen->lblmon2, screen->lblten, screen->lblten2,
+                                                               screen->pic1})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(screen->lblten->geometry().right(), client.right());
+}
+
+void Within10ScreenTest::f10_opens_the_menu_bar()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws(problem_draws(1, 1, true));
+    frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    press_key(Qt::Key_F10);
+    QMenu *opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(opened);
+    QCOMPARE(opened->objectName(), QStringLiteral("mnufile"));
+    // from there the keyboard reaches もういちど
+    QTest::keyClick(opened, Qt::Key_Down);
+    QCOMPARE(opened->activeAction(), screen->mnumoitido);
+    QTest::keyClick(opened, Qt::Key_Escape);
 }
 
 QTEST_MAIN(Within10ScreenTest)
