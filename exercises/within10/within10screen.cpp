@@ -178,11 +178,35 @@ bool frm1nentasu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (std::size_t i = 0; i < im.size(); ++i)
             if (watched == im[i]) {
-                answer(static_cast<int>(i));
+                const QPoint pointer = im[i]->mapTo(play_area_, static_cast<QMouseEvent *>(event)->position().toPoint());
+                const int glyph = digit_at(pointer);
+                answer(glyph >= 0 ? glyph : static_cast<int>(i));
                 return true;
             }
     }
     return Screen::eventFilter(watched, event);
+}
+
+QRect frm1nentasu::glyph_area(int digit) const
+{
+    const QLabel *label = im[static_cast<std::size_t>(digit)];
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    // where the label draws its centred text, then the ink of the digit within that line
+    const QRect line = metrics.boundingRect(label->contentsRect(), int(label->alignment()), text);
+    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent()).translated(label->pos());
+}
+
+int frm1nentasu::digit_at(QPoint pointer) const
+{
+    // A square label is about twice as wide as its digit and may cover a neighbour's digit: the child
+    // meant the digit it points at. Later children are drawn on top, so they are asked first.
+    const QObjectList stack = play_area_->children();
+    for (auto child = stack.crbegin(); child != stack.crend(); ++child)
+        for (std::size_t i = 0; i < im.size(); ++i)
+            if (*child == im[i] && im[i]->isVisible() && glyph_area(static_cast<int>(i)).contains(pointer))
+                return static_cast<int>(i);
+    return -1;
 }
 
 void frm1nentasu::answer(int digit)

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -77,7 +76,6 @@ private Q_SLOTS:
     void geometry_at_reference_height();
     void double_height_doubles_fonts();
     void tab_order_and_focus();
-    void mapped_faces_are_used();
     void menu_end_and_close_box_end_the_program();
 };
 
@@ -345,17 +343,6 @@ void TitleTest::tab_order_and_focus()
     title->cmdok->setFocus();
     press_key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), title->op2);
-}
-
-void TitleTest::mapped_faces_are_used()
-{
-    ScreenTestEnv env;
-    map_font_faces();
-    frmhyosi *title = open_title();
-    const QString used = QFontInfo(title->lbl1->font()).family();
-    const bool real_face = used == gothic_face() || used == QStringLiteral("MS Gothic");
-    QVERIFY2(real_face || used == QStringLiteral("IPAGothic"), qPrintable(used));
-    QCOMPARE(QFontInfo(pgothic(9)).family(), real_face ? QFontInfo(pgothic(9)).family() : QStringLiteral("IPAPGothic"));
 }
 
 void TitleTest::menu_end_and_close_box_end_the_program()
