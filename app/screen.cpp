@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
