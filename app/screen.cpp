@@ -4,12 +4,16 @@
 #include "app/screenops.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 Screen::Screen(ScreenName name) : name_(name)
 {
@@ -54,6 +58,15 @@ bool Screen::preview_key(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool Screen::has_menu_shortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    const QList<QAction *> actions = findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void Screen::request_activation()
