@@ -75,8 +75,8 @@ frm1nentasu::frm1nentasu() : Screen(ScreenName::within10), random_(screen_random
                    Qt::WindowCloseButtonHint);
     make_controls();
     make_menus();
+    declare_maximised(this);  // before placing: a maximised window has a frame of its own
     place_controls();
-    declare_maximised(this);
     opening_texts();
     random_.reseed();
     AppState &state = app_state();
