@@ -16,11 +16,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -108,25 +108,44 @@ struct XSession
 XSession *session = nullptr;
 bool with_openbox = false;
 
-// Top-level windows that are mapped and viewable on the display, as the X server sees them (the window
-// manager's own windows are override-redirect or unmapped; with one, each of ours sits in a frame).
-int viewable_top_levels()
+// Counts the top-level windows mapped on the display from its own connection: with a window manager the frames
+// it maps around each window, without one the windows themselves. Override-redirect windows (menus, tips) are
+// not counted.
+class MapCounter
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    int count = 0;
-    const xcb_window_t *children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &std::free);
-        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect)
-            ++count;
+public:
+    MapCounter() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+        round_trip();
     }
-    return count;
-}
+    ~MapCounter() { xcb_disconnect(c_); }
+
+    int mapped()
+    {
+        round_trip();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c_)) {
+            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                if (!map->override_redirect)
+                    windows_.insert(map->window);
+            }
+            std::free(event);
+        }
+        return static_cast<int>(windows_.size());
+    }
+
+private:
+    void round_trip()
+    {
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // a round trip
+    }
+
+    xcb_connection_t *c_;
+    QSet<xcb_window_t> windows_;
+};
 
 // Shown and, with a window manager, framed (the frame is there and the screen has settled into it).
 bool framed(QWidget *window)
@@ -183,17 +202,12 @@ void FrameTest::start_up_shows_the_title_screen_alone()
 {
     ScreenTestEnv env(display_rect());
     set_display_override(std::nullopt);  // the real display
-    int most_windows = 0;
-    QTimer count;
-    connect(&count, &QTimer::timeout, this, [&] { most_windows = std::max(most_windows, viewable_top_levels()); });
-    count.start(1);
+    MapCounter windows;
     start_program();
     auto *title = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(title);
     QVERIFY(framed(title));
-    count.stop();
-    most_windows = std::max(most_windows, viewable_top_levels());
-    QCOMPARE(most_windows, 1);
+    QCOMPARE(windows.mapped(), 1);
     QCOMPARE(title->frameGeometry(), display_rect());
     QCOMPARE(title->layout_scale(), layout_scale(client_size(title).height()));
 }
