@@ -1,5 +1,5 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL] [wait=MS]
+//               [click=CONTROL[,CONTROL...]] [wait=MS]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "program/screenregistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -95,15 +96,23 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
-    // and the picture is taken at the end, also when the click's handler is still pausing.
+    // The screen runs as it would for a user: timers, activation, painting. The clicks land halfway, in the
+    // order given (a menu item by its name is chosen), and the picture is taken at the end, also when a
+    // click's handler is still pausing.
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
-                const QPointF middle(target->width() / 2.0, target->height() / 2.0);
-                QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &press);
+            for (const QString &name : click_name.split(QLatin1Char(','))) {
+                if (auto *item = screen->findChild<QAction *>(name)) {
+                    item->trigger();
+                } else if (QWidget *target = screen->findChild<QWidget *>(name)) {
+                    const QPointF middle(target->width() / 2.0, target->height() / 2.0);
+                    QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &release);
+                }
             }
         });
     QPixmap shot;
