@@ -26,7 +26,7 @@ constexpr std::array<const char *, CountingEngine::kind_count> animal_pictures{
 constexpr std::array<const char *, CountingEngine::kind_count> other_pictures{
     "goldfish", "octopus", "frog", "turtle", "shoe", "umbrella", "bulb", "butterfly", "ladybird", "tulip"};
 
-const QColor window_colour(0xFF, 0xFF, 0xC0);
+const QColor background_colour(0xFF, 0xFF, 0xC0);
 const QColor number_colour(0xFF, 0x00, 0xFF);
 const QColor right_colour(0xFF, 0x00, 0x00);
 const QColor wrong_colour(0x00, 0x80, 0x00);
@@ -76,7 +76,7 @@ QString frmren1::picture_file(PictureGroup group, int kind)
 void frmren1::make_controls()
 {
     auto *area = new PictureArea(QStringLiteral(":/pictures/counting/heartframe.svg"), this);
-    fill_background(area, window_colour);
+    fill_background(area, background_colour);
     setCentralWidget(area);
 
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor(0x00, 0x00, 0xFF), true);

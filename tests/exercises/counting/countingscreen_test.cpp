@@ -237,6 +237,7 @@ void CountingScreenTest::reopening_starts_easy_with_animals()
 {
     Opened opened(problem_draws(1, 0));
     auto &[env, player, draws, random, screen] = opened;
+    const QPointer<frmren1> first(screen);
     random.add(problem_draws(1, 0));
     screen->mnumuzukasi->trigger();
     random.add(problem_draws(1, 0));
@@ -255,7 +256,8 @@ void CountingScreenTest::reopening_starts_easy_with_animals()
     click(score->Command1);  // もういちどする
     settle();
     auto *again = static_cast<frmren1 *>(screens().loaded(ScreenName::counting));
-    QVERIFY(again && again != screen);
+    QVERIFY(!first);  // closed at the end of the drill: a new screen, not the old one shown again
+    QVERIFY(again);
     activate(again);
     QCOMPARE(random.left(), 0);
     QCOMPARE(again->engine().difficulty(), Difficulty::easy);
