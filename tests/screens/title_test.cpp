@@ -273,7 +273,7 @@ void TitleTest::returning_resets_the_screen()
     QCOMPARE(app_state().sound_off, qint16(1));
     Screen *exercise = screens().loaded(ScreenName::carry);
     QVERIFY(exercise);
-    QTest::mouseClick(control<QPushButton>(exercise, "cmdmodoru"), Qt::LeftButton);
+    control<QAction>(exercise, "mnuhoka")->trigger();  // ほかのもんだい
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
