@@ -8,15 +8,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 
 Screen::Screen(ScreenName name) : name_(name)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // One icon for the whole program, which every screen shows: a QIcon made for each window renders its
+    // pixmaps afresh, and the pixmap cache keeps those of closed windows until it is full (10 MiB).
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
 }
 
 bool Screen::pause_open(int seconds)
@@ -33,6 +37,15 @@ void Screen::set_default_button(QAbstractButton *button)
 
 bool Screen::preview_key(QKeyEvent *event)
 {
+    // F10 opens the menu bar, as desktop users expect, whatever control has the focus
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *bar = menuWidget() ? qobject_cast<QMenuBar *>(menuWidget()) : nullptr;
+            bar && !bar->actions().isEmpty()) {
+            bar->setActiveAction(bar->actions().constFirst());
+            return true;
+        }
+        return false;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     // a focused push button takes Enter itself: the pupil pressed what the focus shows
