@@ -63,10 +63,9 @@ bool To100Engine::append_to_answer(QChar ch)
 
 To100Engine::Verdict To100Engine::judge()
 {
-    const double value = read_number(answer_text_);
-    if (value > largest_answer)
+    if (answer_too_large())
         return Verdict::too_large;
-    if (round_half_even(value) != right_answer())
+    if (round_half_even(read_number(answer_text_)) != right_answer())
         return Verdict::wrong;
     counter_.count_right();
     return Verdict::right;

@@ -32,6 +32,8 @@ public:
     bool append_to_answer(QChar ch);
     void clear_answer() { answer_text_.clear(); }
 
+    // The read answer is above largest_answer: it is sent back to be put right.
+    bool answer_too_large() const { return read_number(answer_text_) > largest_answer; }
     // too_large leaves everything as it was; right counts the answer. The problem number stays:
     // advance() moves on once the feedback is over.
     Verdict judge();

@@ -249,6 +249,7 @@ void To100EngineTest::judge()
     QCOMPARE(random.left(), 0);
     type(engine, answer);
 
+    QCOMPARE(engine.answer_too_large(), verdict == Verdict::too_large);
     QCOMPARE(engine.judge(), verdict);
     QCOMPARE(engine.counter().right_answers(), verdict == Verdict::right ? 1 : 0);
     QCOMPARE(engine.answer_text(), answer);
