@@ -1,5 +1,7 @@
 #include "app/look.h"
 
+#include "app/fonts.h"
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
@@ -47,6 +49,15 @@ void colour_label(QLabel *label, QColor text)
     label->setPalette(palette);
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setFont(gothic(12, bold));
+    label->setAlignment(Qt::AlignCenter);
+    colour_label(label, colour);
+    return label;
 }
 
 void fill_background(QWidget *widget, QColor fill)

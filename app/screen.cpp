@@ -31,7 +31,7 @@ bool Screen::preview_key(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    // a focused push button takes Enter itself, as it does on the platform this program comes from
+    // a focused push button takes Enter itself: the pupil pressed what the focus shows
     auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
     if (focused && !focused->isCheckable() && focused->window() == this) {
         if (!event->isAutoRepeat())

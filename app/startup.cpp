@@ -4,7 +4,6 @@
 #include "app/fonts.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/screenregistry.h"
 #include "app/settings.h"
 
 #include <QApplication>
@@ -37,6 +36,5 @@ void start_program()
     enter_program_folder();
     load_settings(app_state());
     learn_frame_margins();
-    register_all_screens();
     screens().open(ScreenName::title);
 }

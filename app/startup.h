@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Makes the program folder current, reads the setting and opens the title screen.
+// Makes the program folder current, reads the setting and opens the title screen; the screens are registered first.
 // Needs the QApplication; call before any widget exists.
 void start_program();
 

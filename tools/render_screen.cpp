@@ -5,12 +5,13 @@
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/screenregistry.h"
 #include "app/startup.h"
+#include "program/screenregistry.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -87,11 +88,7 @@ int main(int argc, char *argv[])
     screens().set_end_action([] {});
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
-        const CatalogueEntry &entry = catalogue_entry(state.exercise_index);
-        state.exercise_name = entry.list_text;
-        screen = screens().open_exercise(state.exercise_index);
-        if (!entry.sign.isEmpty())
-            state.operator_sign = entry.sign;
+        screen = start_exercise(state.exercise_index);
     } else if (const auto found = names.find(args[1]); found != names.end()) {
         screen = screens().open(found->second);
     } else {

@@ -1,11 +1,10 @@
 #include "exercises/within10/within10screen.h"
 
 #include "app/appstate.h"
-#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "app/randomsource.h"
+#include "app/picturebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/sound.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSvgWidget>
 #include <QTimer>
 
@@ -30,65 +28,24 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
                                                       ":/pictures/panda.svg", ":/pictures/squirrel.svg",
                                                       ":/pictures/rabbit.svg"};
 
-// The window's own painting: the gradient, once the screen has been activated.
-class GradientArea : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    void paint_gradient()
-    {
-        painted_ = true;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (!painted_)
-            return;
-        QPainter painter(this);
-        painter.setPen(Qt::NoPen);
-        painter.setClipRegion(event->region());
-        for (const GradientBand &band : gradient_bands(width(), height()))
-            painter.fillRect(band.area, QColor(0, 255, band.blue));
-    }
-
-private:
-    bool painted_ = false;
-};
-
-QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
-{
-    auto *label = named(new QLabel(parent), name);
-    label->setFont(gothic(12, bold));
-    label->setAlignment(Qt::AlignCenter);
-    colour_label(label, colour);
-    return label;
-}
-
 } // namespace
 
-frm1nentasu::frm1nentasu() : Screen(ScreenName::within10), random_(screen_random()), engine_(random_)
+frm1nentasu::frm1nentasu() : ExerciseScreen(ScreenName::within10), engine_(random())
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(no_min_max_window);
     make_controls();
     make_menus();
     place_controls();
     declare_maximised(this);
     opening_texts();
-    random_.reseed();
-    AppState &state = app_state();
-    state.correct_count = 0;
-    state.judging = false;
     timer1->start();
     Timer2->start();
 }
 
 void frm1nentasu::make_controls()
 {
-    auto *area = new GradientArea(this);
+    // the window's persistent image: the gradient is painted into it at activation and stays under the controls
+    auto *area = new PictureBox(this);
     setCentralWidget(area);
     const QColor text = palette().color(QPalette::WindowText);
     lblkai = transparent_label(area, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
@@ -103,13 +60,12 @@ void frm1nentasu::make_controls()
     pic1->setLineWidth(2);
     fill_background(pic1, palette().color(QPalette::Window));
     play_area_ = new QWidget(pic1);
-    for (int i = 0; i < Within10Engine::label_count; ++i) {
-        QLabel *label = transparent_label(play_area_, QStringLiteral("im(%1)").arg(i),
-                                          QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
+    make_array(im, QStringLiteral("im"), [this](int i) {
+        auto *label = transparent_label(play_area_, {}, QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
-        im[static_cast<std::size_t>(i)] = label;
-    }
+        return label;
+    });
 
     lblyattane = named(new SpaceWrapLabel(area), QStringLiteral("lblyattane"));
     lblyattane->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -117,11 +73,11 @@ void frm1nentasu::make_controls()
     lblyattane->setFont(gothic(12, true));
     lblyattane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblyattane->hide();
-    for (std::size_t k = 0; k < imgyattane.size(); ++k) {
-        imgyattane[k] = named(new QSvgWidget(QLatin1String(praise_pictures[k]), area),
-                              QStringLiteral("imgyattane(%1)").arg(k));
-        imgyattane[k]->hide();
-    }
+    make_array(imgyattane, QStringLiteral("imgyattane"), [area](int k) {
+        auto *picture = new QSvgWidget(QLatin1String(praise_pictures[static_cast<std::size_t>(k)]), area);
+        picture->hide();
+        return picture;
+    });
 
     timer1 = named(new QTimer(this), QStringLiteral("timer1"));
     timer1->setInterval(100);
@@ -143,10 +99,7 @@ void frm1nentasu::make_menus()
     mnuslow = named(mnuhayasa->addAction(within10_texts::slow_item()), QStringLiteral("mnuslow"));
 
     connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
-    connect(mnutigau, &QAction::triggered, this, [] {
-        screens().open(ScreenName::title);
-        screens().close(ScreenName::within10);
-    });
+    connect(mnutigau, &QAction::triggered, this, [this] { back_to_title(); });
     connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
     connect(mnuhai, &QAction::triggered, this, [this] { engine_.set_speed(10); });
     connect(mnufutuu, &QAction::triggered, this, [this] { engine_.set_speed(5); });
@@ -191,7 +144,6 @@ void frm1nentasu::place_controls()
 
 void frm1nentasu::opening_texts()
 {
-    const AppState &state = app_state();
     lblmon1->setText(within10_texts::placeholder_number());
     lblmon2->setText(within10_texts::placeholder_number());
     lblkeisan->setText(plus_sign());
@@ -200,27 +152,17 @@ void frm1nentasu::opening_texts()
     lblten2->setText(within10_texts::points_word());
     for (int i = 0; i < Within10Engine::label_count; ++i)
         im[static_cast<std::size_t>(i)]->setText(QString::number(i));
-    setWindowTitle(state.records_enabled ? caption_with_learner(within10_texts::opening_caption())
-                                         : within10_texts::opening_caption());
-}
-
-QString frm1nentasu::caption_with_learner(const QString &caption) const
-{
-    const AppState &state = app_state();
-    if (!state.records_enabled)
-        return caption;
-    return caption + (state.learner_name.isEmpty()
-                          ? QStringLiteral("　　みんなでがくしゅう")
-                          : QStringLiteral("　　") + state.learner_name + QStringLiteral("さんががくしゅう"));
+    set_caption(within10_texts::opening_caption());
 }
 
 void frm1nentasu::activate_actions()
 {
     const QString sign = app_state().operator_sign;
-    static_cast<GradientArea *>(centralWidget())->paint_gradient();
+    auto *area = static_cast<PictureBox *>(centralWidget());
+    for (const GradientBand &band : gradient_bands(area->width(), area->height()))
+        area->fill_rect(band.area, QColor(0, 255, band.blue));
     lblkeisan->setText(sign);
-    setWindowTitle(caption_with_learner(sign == plus_sign() ? within10_texts::adding_caption()
-                                                            : within10_texts::subtracting_caption()));
+    set_caption(sign == plus_sign() ? within10_texts::adding_caption() : within10_texts::subtracting_caption());
     new_problem();
 }
 
@@ -249,16 +191,16 @@ void frm1nentasu::answer(int digit)
     if (!pic1->isVisible())
         return;
     timer1->stop();
+    new_answer();
     if (engine_.is_right(digit))
         answer_right();
     else
         answer_wrong();
-    const int this_answer = ++answers_under_way_;
-    if (!pause_open(2) || this_answer != answers_under_way_)
+    if (!answer_pause(2))
         return;  // closed, or もういちど took over meanwhile
     hide_feedback();
     if (engine_.advance()) {
-        end_drill(ScreenName::within10);
+        finish_drill();
         return;
     }
     resume_play();
@@ -270,10 +212,10 @@ void frm1nentasu::answer_right()
 {
     play_cue(Cue::correct, PlayMode::async);
     AppState &state = app_state();
-    ++state.correct_count;
+    engine_.count_right();
+    state.correct_count = engine_.right_answers();
     pic1->hide();
-    random_.reseed();
-    imgyattane[static_cast<std::size_t>(draw_below(random_, 5))]->show();
+    imgyattane[static_cast<std::size_t>(engine_.draw_praise_picture())]->show();
     lblten->setText(QString::number(state.points()));
 }
 
@@ -307,12 +249,12 @@ void frm1nentasu::restart()
 {
     // Chosen during the feedback of an answer: that answer's remaining steps are dropped, and play goes on.
     if (!pic1->isVisible()) {
-        ++answers_under_way_;
+        take_over();
         hide_feedback();
         resume_play();
     }
     engine_.restart();
-    app_state().correct_count = 0;
+    app_state().correct_count = engine_.right_answers();
     lblten->setText(QStringLiteral("0"));
     lblkai->setText(QStringLiteral("1"));
     new_problem();

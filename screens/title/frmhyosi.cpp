@@ -2,6 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/design.h"
+#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -22,12 +24,6 @@
 
 namespace {
 
-struct Design
-{
-    int left, top, width, height;
-    float font;  // 0: no font size of its own
-};
-
 // Design units of a client area 569 pixels high.
 constexpr Design lbl1_design{100, 40, 600, 40, 24};
 constexpr Design list_design{50, 100, 300, 250, 18};
@@ -38,19 +34,6 @@ constexpr Design picerabu_design{50, 360, 180, 75, 0};
 constexpr Design cmdgakusyusya_design{50, 450, 150, 50, 16};
 constexpr Design op1_design{10, 5, 160, 30, 13};
 constexpr Design op2_design{10, 37, 160, 30, 13};
-
-void place(QWidget *control, const Design &design, float scale)
-{
-    place_control(control, scaled(scale, design.width), scaled(scale, design.height), scaled(scale, design.left),
-                  scaled(scale, design.top));
-}
-
-void size_font(QWidget *control, const Design &design, float scale)
-{
-    QFont font = control->font();
-    font.setPointSizeF(scaled_font(scale, design.font));
-    control->setFont(font);
-}
 
 } // namespace
 
@@ -205,10 +188,7 @@ void frmhyosi::start_exercise()
     const int index = state.exercise_index;
     state.result_pending = true;
     state.exercise_name = List1->currentItem()->text();
-    // The exercise reads the sign when it becomes active, after this handler: storing it after opening is enough.
-    screens().open_exercise(index);
-    if (const QString sign = catalogue_entry(index).sign; !sign.isEmpty())
-        state.operator_sign = sign;
+    ::start_exercise(index);
     screens().close(ScreenName::title);
 }
 

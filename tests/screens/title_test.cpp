@@ -24,9 +24,7 @@ namespace {
 
 frmhyosi *open_title()
 {
-    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-    activate(title);
-    return title;
+    return open_screen<frmhyosi>(ScreenName::title);
 }
 
 void clear_settings()
@@ -293,13 +291,7 @@ void TitleTest::returning_resets_the_screen()
 
 void TitleTest::geometry_at_reference_height()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-        menu_height = title->height() - client_size(title).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 800, 569 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::title, 800, 569));
     app_state().records_enabled = true;
     frmhyosi *title = open_title();
     QCOMPARE(client_size(title).height(), 569);
@@ -331,13 +323,7 @@ void TitleTest::geometry_at_reference_height()
 
 void TitleTest::double_height_doubles_fonts()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-        menu_height = title->height() - client_size(title).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 1600, 1138 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::title, 1600, 1138));
     frmhyosi *title = open_title();
     QCOMPARE(title->layout_scale(), 2.0f);
     QCOMPARE(title->op1->font().pointSizeF(), 26.0);

@@ -7,6 +7,7 @@
 #include "exercises/within10/within10screen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
 
@@ -32,20 +33,22 @@ struct CueCall
 };
 
 // Notes each cue with what the screen looked like while it played.
-class RecordingPlayer final : public CuePlayer
+class CueWatcher
 {
 public:
-    RecordingPlayer() { set_cue_player(this); }
-    ~RecordingPlayer() override { set_cue_player(nullptr); }
-
-    void play(Cue cue, PlayMode mode) override
+    CueWatcher()
     {
-        auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
-        calls.append({cue, mode, screen && screen->lblyattane->isVisible(), screen && screen->pic1->isVisible(),
-                      screen && screen->timer1->isActive()});
+        recorder_.during = [this](Cue cue, PlayMode mode) {
+            auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+            calls.append({cue, mode, screen && screen->lblyattane->isVisible(), screen && screen->pic1->isVisible(),
+                          screen && screen->timer1->isActive()});
+        };
     }
 
     QList<CueCall> calls;
+
+private:
+    RecordingPlayer recorder_;
 };
 
 // Draws that make the problem first ＋/－ second: floor(9r) + 1 = first, floor(range × r) = second.
@@ -92,7 +95,7 @@ private Q_SLOTS:
 void Within10ScreenTest::whole_drill_from_the_title_screen()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws;
     ScriptedRandom &random = draws.random;
     auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
@@ -157,7 +160,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
 void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 3, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -189,7 +192,7 @@ void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
 void Within10ScreenTest::wrong_answer_waits_for_the_cue_then_shows_the_answer()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(3, 4, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -236,7 +239,7 @@ void Within10ScreenTest::subtraction_after_addition()
 void Within10ScreenTest::again_resets_counters_and_keeps_speed()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -281,7 +284,7 @@ void Within10ScreenTest::speed_takes_effect_at_the_next_tick()
 void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -315,7 +318,7 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
 void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -333,14 +336,7 @@ void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 
 void Within10ScreenTest::layout_at_reference_height()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        ScreenDraws draws;  // never activated: nothing is drawn
-        Screen *screen = screens().open(ScreenName::within10);
-        menu_height = screen->height() - client_size(screen).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 1000, 569 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::within10, 1000, 569));
     ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     QCOMPARE(screen->client_height(), 569);

@@ -1,4 +1,4 @@
-#include "app/screenregistry.h"
+#include "program/screenregistry.h"
 
 #include "app/screenops.h"
 #include "exercises/within10/within10screen.h"
