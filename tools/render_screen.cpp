@@ -1,5 +1,5 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL] [wait=MS]
+//               [draws=R,R,...] [type=TEXT] [click=CONTROL] [wait=MS]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -7,6 +7,7 @@
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -30,6 +33,23 @@ int fail(const QString &message)
     QTextStream(stderr) << message << Qt::endl;
     return 2;
 }
+
+} // namespace
+
+namespace {
+
+// draws=...: the screens draw these over and over instead of clock-seeded numbers, for a known problem.
+class CyclingRandom final : public RandomSource
+{
+public:
+    double next() override { return draws.isEmpty() ? 0.0 : draws[next_++ % draws.size()]; }
+    void reseed() override {}
+
+    QList<double> draws;
+
+private:
+    qsizetype next_ = 0;
+};
 
 } // namespace
 
@@ -57,6 +77,8 @@ int main(int argc, char *argv[])
     AppState &state = app_state();
     int wait_ms = 700;
     QString click_name;
+    QString typed;
+    CyclingRandom cycling;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -73,6 +95,13 @@ int main(int argc, char *argv[])
             state.result_pending = value.toInt() != 0;
         else if (key == QLatin1String("click"))
             click_name = value;
+        else if (key == QLatin1String("type"))
+            typed = value;
+        else if (key == QLatin1String("draws")) {
+            for (const QString &draw : value.split(QLatin1Char(',')))
+                cycling.draws.append(draw.toDouble());
+            set_screen_random(&cycling);
+        }
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
         else
@@ -95,15 +124,31 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
+    // The screen runs as it would for a user: timers, activation, painting. Typed keys (ASCII letters, digits
+    // and punctuation) reach the focused control at a quarter, a click (press and release) lands halfway,
     // and the picture is taken at the end, also when the click's handler is still pausing.
+    if (!typed.isEmpty())
+        QTimer::singleShot(wait_ms / 4, screen, [screen, typed] {
+            for (const QChar ch : typed) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
+                const int code = ch.toUpper().unicode();
+                QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &release);
+            }
+        });
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
+            if (QPointer<QWidget> target = screen->findChild<QWidget *>(click_name)) {
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(target, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                if (target)
+                    QApplication::sendEvent(target, &release);
             }
         });
     QPixmap shot;
