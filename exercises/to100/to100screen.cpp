@@ -203,8 +203,10 @@ bool frm1nentasu2::preview_key(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Taken here so the default button never judges the same press a second time.
-        judge_answer();
+        // Taken here so the default button never judges the same press a second time; a held Enter
+        // judges once, not the next problem's empty answer as well.
+        if (!event->isAutoRepeat())
+            judge_answer();
         return true;
     default:
         break;
