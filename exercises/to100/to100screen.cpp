@@ -68,6 +68,13 @@ void frm1nentasu2::make_controls()
     lblha->setText(to100_texts::equals_sign());
     lblkai->setText(QStringLiteral("1"));
 
+    // First in the focus chain, so it holds the focus from the start, as after every digit.
+    cmdtasikame = named(new QPushButton(to100_texts::check_button(), area_), QStringLiteral("cmdtasikame"));
+    colour_button(cmdtasikame, QColor(0, 0xFF, 0xFF));
+    cmdtasikame->setToolTip(to100_texts::check_tooltip());
+    set_default_button(cmdtasikame);
+    connect(cmdtasikame, &QPushButton::clicked, this, [this] { judge_answer(); });
+
     // cmd1(1) to cmd1(9) are made like cmd1(0): the same colour and font, their digit as caption.
     make_array(cmd1, QStringLiteral("cmd1"), [this](int digit) {
         auto *button = new QPushButton(QString::number(digit), area_);
@@ -89,11 +96,6 @@ void frm1nentasu2::make_controls()
         clear_answer();
         cmdtasikame->setFocus();
     });
-    cmdtasikame = named(new QPushButton(to100_texts::check_button(), area_), QStringLiteral("cmdtasikame"));
-    colour_button(cmdtasikame, QColor(0, 0xFF, 0xFF));
-    cmdtasikame->setToolTip(to100_texts::check_tooltip());
-    set_default_button(cmdtasikame);
-    connect(cmdtasikame, &QPushButton::clicked, this, [this] { judge_answer(); });
 }
 
 void frm1nentasu2::make_menus()
