@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,6 +30,15 @@ void Screen::set_default_button(QAbstractButton *button)
 
 bool Screen::preview_key(QKeyEvent *event)
 {
+    // F10 opens the menu bar, as desktop users expect, whatever control has the focus
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *bar = menuWidget() ? qobject_cast<QMenuBar *>(menuWidget()) : nullptr;
+            bar && !bar->actions().isEmpty()) {
+            bar->setActiveAction(bar->actions().constFirst());
+            return true;
+        }
+        return false;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     // a focused push button takes Enter itself: the pupil pressed what the focus shows

@@ -1,6 +1,7 @@
 #include "program/screenregistry.h"
 
 #include "app/screenops.h"
+#include "exercises/carry/carryscreen.h"
 #include "exercises/to100/to100screen.h"
 #include "exercises/within10/within10screen.h"
 #include "screens/placeholder/placeholderscreen.h"
@@ -15,8 +16,8 @@ void register_all_screens()
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
     ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
     ops.register_screen(ScreenName::records, [] { return new frmkekka; });
+    ops.register_screen(ScreenName::carry, [] { return new frmtasu3; });
     ops.register_screen(ScreenName::to100, [] { return new frm1nentasu2; });
-    for (const ScreenName name : {ScreenName::counting, ScreenName::pairs, ScreenName::carry,
-                                  ScreenName::learners})
+    for (const ScreenName name : {ScreenName::counting, ScreenName::pairs, ScreenName::learners})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

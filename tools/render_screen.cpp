@@ -1,12 +1,15 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [draws=R,R,...] [type=TEXT] [click=CONTROL] [wait=MS]
+//               [type=TEXT] [click=CONTROL] [wait=MS] [answer=yes|no] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+// answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
+// numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows.
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/messagebox.h"
 #include "app/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
@@ -19,37 +22,34 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 
 #include <map>
+#include <optional>
 
 namespace {
+
+// The given draws first, then the clock-seeded source.
+class ScriptThenClock final : public RandomSource
+{
+public:
+    QList<double> draws;
+
+    double next() override { return draws.isEmpty() ? clock_.next() : draws.takeFirst(); }
+    void reseed() override { clock_.reseed(); }
+
+private:
+    ClockSeededRandom clock_;
+};
 
 int fail(const QString &message)
 {
     QTextStream(stderr) << message << Qt::endl;
     return 2;
 }
-
-} // namespace
-
-namespace {
-
-// draws=...: the screens draw these over and over instead of clock-seeded numbers, for a known problem.
-class CyclingRandom final : public RandomSource
-{
-public:
-    double next() override { return draws.isEmpty() ? 0.0 : draws[next_++ % draws.size()]; }
-    void reseed() override {}
-
-    QList<double> draws;
-
-private:
-    qsizetype next_ = 0;
-};
 
 } // namespace
 
@@ -77,8 +77,9 @@ int main(int argc, char *argv[])
     AppState &state = app_state();
     int wait_ms = 700;
     QString click_name;
+    ScriptThenClock random;
+    std::optional<MessageAnswer> box_answer;
     QString typed;
-    CyclingRandom cycling;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -97,13 +98,14 @@ int main(int argc, char *argv[])
             click_name = value;
         else if (key == QLatin1String("type"))
             typed = value;
-        else if (key == QLatin1String("draws")) {
-            for (const QString &draw : value.split(QLatin1Char(',')))
-                cycling.draws.append(draw.toDouble());
-            set_screen_random(&cycling);
-        }
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
+        else if (key == QLatin1String("answer"))
+            box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
+        else if (key == QLatin1String("draws")) {
+            for (const QString &draw : value.split(QLatin1Char(',')))
+                random.draws.append(draw.toDouble());
+        }
         else
             return fail(QStringLiteral("unknown option ") + option);
     }
@@ -115,6 +117,11 @@ int main(int argc, char *argv[])
     learn_frame_margins();
     register_all_screens();
     screens().set_end_action([] {});
+    set_screen_random(&random);
+    if (box_answer)
+        set_message_responder([&box_answer](const MessageRequest &request) {
+            return request.buttons == MessageButtons::ok ? MessageAnswer::ok : *box_answer;
+        });
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
         screen = start_exercise(state.exercise_index);
@@ -125,8 +132,8 @@ int main(int argc, char *argv[])
     }
 
     // The screen runs as it would for a user: timers, activation, painting. Typed keys (ASCII letters, digits
-    // and punctuation) reach the focused control at a quarter, a click (press and release) lands halfway,
-    // and the picture is taken at the end, also when the click's handler is still pausing.
+    // and punctuation) reach the focused control at a quarter, a click lands halfway, and the picture is taken
+    // at the end, also when the click's handler is still pausing.
     if (!typed.isEmpty())
         QTimer::singleShot(wait_ms / 4, screen, [screen, typed] {
             for (const QChar ch : typed) {
@@ -140,15 +147,18 @@ int main(int argc, char *argv[])
         });
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QPointer<QWidget> target = screen->findChild<QWidget *>(click_name)) {
+            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
+                const QPointer<QWidget> still(target);
                 QApplication::sendEvent(target, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                if (target)
+                // a button answers on release; the screen may be gone by then
+                if (still) {
+                    QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                     QApplication::sendEvent(target, &release);
+                }
             }
         });
     QPixmap shot;
@@ -167,5 +177,6 @@ int main(int argc, char *argv[])
     if (!shot.save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
+    set_screen_random(nullptr);
     return 0;
 }

@@ -159,8 +159,12 @@ void frmhyosi::place_controls()
                                           {op1, op1_design},
                                           {op2, op2_design}})
         size_font(control, design, scale);
-    for (QPushButton *button : {cmdgakusyusya, cmdseiseki, cmdok, op1, op2})
+    for (QPushButton *button : {cmdseiseki, cmdok, op1, op2})
         wrap_caption(button);
+    wrap_caption(cmdgakusyusya, title_texts::learner_button_break());
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
+        keep_inside(control, client_size(this));
 }
 
 void frmhyosi::fill_list()

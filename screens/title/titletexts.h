@@ -6,6 +6,7 @@ namespace title_texts {
 
 inline QString caption() { return QStringLiteral("トルポ　１年生  Ver 2.21"); }
 inline QString learner_button() { return QStringLiteral("がくしゅうする人"); }
+inline int learner_button_break() { return 5; }  // after "がくしゅう", where the caption reads well in two lines
 inline QString records_button() { return QStringLiteral("せいせき"); }
 inline QString records_tooltip() { return QStringLiteral("今までの成績を見られるよ"); }
 inline QString sound_off() { return QStringLiteral("おとがならない"); }

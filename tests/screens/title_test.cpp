@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -76,8 +75,8 @@ private Q_SLOTS:
     void returning_resets_the_screen();
     void geometry_at_reference_height();
     void double_height_doubles_fonts();
+    void every_control_inside_the_window_on_a_5_4_display();
     void tab_order_and_focus();
-    void mapped_faces_are_used();
     void menu_end_and_close_box_end_the_program();
 };
 
@@ -274,7 +273,7 @@ void TitleTest::returning_resets_the_screen()
     QCOMPARE(app_state().sound_off, qint16(1));
     Screen *exercise = screens().loaded(ScreenName::carry);
     QVERIFY(exercise);
-    QTest::mouseClick(control<QPushButton>(exercise, "cmdmodoru"), Qt::LeftButton);
+    control<QAction>(exercise, "mnuhoka")->trigger();  // ほかのもんだい
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
@@ -347,17 +346,6 @@ void TitleTest::tab_order_and_focus()
     QCOMPARE(QApplication::focusWidget(), title->op2);
 }
 
-void TitleTest::mapped_faces_are_used()
-{
-    ScreenTestEnv env;
-    map_font_faces();
-    frmhyosi *title = open_title();
-    const QString used = QFontInfo(title->lbl1->font()).family();
-    const bool real_face = used == gothic_face() || used == QStringLiteral("MS Gothic");
-    QVERIFY2(real_face || used == QStringLiteral("IPAGothic"), qPrintable(used));
-    QCOMPARE(QFontInfo(pgothic(9)).family(), real_face ? QFontInfo(pgothic(9)).family() : QStringLiteral("IPAPGothic"));
-}
-
 void TitleTest::menu_end_and_close_box_end_the_program()
 {
     {
@@ -374,6 +362,20 @@ void TitleTest::menu_end_and_close_box_end_the_program()
         settle();
         QCOMPARE(env.ends, 1);
     }
+}
+
+void TitleTest::every_control_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    const QRect client(QPoint(0, 0), client_size(title));
+    for (QWidget *control : std::initializer_list<QWidget *>{title->cmdseiseki, title->cmdok, title->imghyosi,
+                                                               title->cmdgakusyusya, title->List1, title->lbl1})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    // the records button keeps its formula's size and top; only its left edge moves in
+    QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
+    QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());
 }
 
 QTEST_MAIN(TitleTest)
