@@ -1,6 +1,7 @@
 #include "exercises/to100/to100screen.h"
 
 #include "app/appstate.h"
+#include "app/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -51,7 +52,7 @@ frm1nentasu2::frm1nentasu2() : ExerciseScreen(ScreenName::to100), engine_(random
 void frm1nentasu2::make_controls()
 {
     area_ = new PictureArea(QString(), this);
-    fill_background(area_, palette().color(QPalette::Base));
+    fill_background(area_, window_colour());
     setCentralWidget(area_);
     lblmon1 = transparent_label(area_, QStringLiteral("lblmon1"), black, true);
     lbltasu = transparent_label(area_, QStringLiteral("lbltasu"), black, true);
@@ -143,10 +144,8 @@ void frm1nentasu2::place_controls()
     for (QPushButton *button : {cmdnaosi, cmdtasikame})
         button->setFont(gothic(fifths_font(h, 30, reference_client_height), true));
 
-    // On narrow displays the formulas reach past the right edge; such a control moves back inside.
     for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (control->x() + control->width() > client.width())
-            control->move(std::max(0, client.width() - control->width()), control->y());
+        keep_inside(control, client);
 }
 
 void frm1nentasu2::show_picture(const QString &picture)
