@@ -277,4 +277,6 @@ void frm1nentasu2::restart()
     app_state().correct_count = engine_.counter().right_answers();
     new_problem();
     lblkai->setText(QStringLiteral("1"));
+    // The check button lost the focus when it was disabled for the judgement that was dropped.
+    cmdtasikame->setFocus();
 }

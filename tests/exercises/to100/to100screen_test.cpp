@@ -409,6 +409,7 @@ void To100ScreenTest::again_during_praise_drops_the_paused_steps()
     QCOMPARE(app_state().correct_count, qint16(0));
     QVERIFY(!app_state().judging);
     QVERIFY(screen->cmdtasikame->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), screen->cmdtasikame);
     QVERIFY(!screen->lblyattane->isVisible());
     QCOMPARE(screen->lbltasu->text(), QStringLiteral("＋"));
     QCOMPARE(screen->picture(), QStringLiteral(":/pictures/to100/snowframe.svg"));
