@@ -139,11 +139,13 @@ void frm1nentasu2::place_controls()
     set_point_size(lbltasu, fifths_font(h, 90, reference_client_height));
     set_point_size(lblyattane, fifths_font(h, 60, reference_client_height));
     set_point_size(lblkai, fifths_font(h, 36, reference_client_height));
+    const QFont button_font = gothic(fifths_font(h, 30, reference_client_height), true);
     for (QPushButton *button : cmd1)
-        button->setFont(gothic(fifths_font(h, 30, reference_client_height), true));
-    for (QPushButton *button : {cmdnaosi, cmdtasikame})
-        button->setFont(gothic(fifths_font(h, 30, reference_client_height), true));
+        button->setFont(button_font);
+    cmdnaosi->setFont(button_font);
+    cmdtasikame->setFont(button_font);
 
+    // The formulas are wider than a 5:4 client area; what reaches past its edge moves back inside.
     for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         keep_inside(control, client);
 }
