@@ -4,16 +4,23 @@
 #include "app/screenops.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 Screen::Screen(ScreenName name) : name_(name)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // One icon for the whole program, which every screen shows: a QIcon made for each window renders its
+    // pixmaps afresh, and the pixmap cache keeps those of closed windows until it is full (10 MiB).
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
 }
 
 bool Screen::pause_open(int seconds)
@@ -54,6 +61,15 @@ bool Screen::preview_key(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool Screen::has_menu_shortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    const QList<QAction *> actions = findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void Screen::request_activation()

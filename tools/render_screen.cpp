@@ -1,5 +1,5 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [type=TEXT] [click=CONTROL] [wait=MS] [answer=yes|no] [draws=R,R,...]
+//               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "program/screenregistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -147,7 +148,18 @@ int main(int argc, char *argv[])
         });
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
+            // in the order given; a menu item is chosen by its name
+            const QPointer<Screen> open(screen);
+            for (const QString &name : click_name.split(QLatin1Char(','))) {
+                if (!open)
+                    return;
+                if (auto *item = screen->findChild<QAction *>(name)) {
+                    item->trigger();
+                    continue;
+                }
+                QWidget *target = screen->findChild<QWidget *>(name);
+                if (!target)
+                    continue;
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);

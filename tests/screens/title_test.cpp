@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QSvgWidget>
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void first_start_without_the_setting();
     void records_question_no_then_yes();
     void records_off_needs_no_question();
+    void unwritable_setting_is_told();
     void enter_starts_the_first_entry();
     void double_click_starts_subtraction();
     void sound_buttons();
@@ -118,8 +121,8 @@ void TitleTest::records_question_no_then_yes()
     title->mnuonsiyou->trigger();
     QCOMPARE(env.boxes.size(), 1);
     QCOMPARE(env.boxes[0].title, QStringLiteral("成績表について"));
-    QCOMPARE(env.boxes[0].text, QStringLiteral("成績表を使用するにはMsflxgrd.ocxという\r"
-                                               "ファイルがシステムに必要です。\r成績表を使用しますか。"));
+    // the question names no file of another platform
+    QCOMPARE(env.boxes[0].text, QStringLiteral("成績表を使用しますか。"));
     QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
     QVERIFY(!title->cmdseiseki->isVisible());
     QVERIFY(title->mnuonsiyou->isEnabled());
@@ -161,6 +164,33 @@ void TitleTest::records_off_needs_no_question()
     // the learner and the pending result stay as they were
     QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
     QVERIFY(app_state().result_pending);
+}
+
+// A settings file that cannot be written (here a folder stands in its place): the teacher is told, and the
+// menu and buttons show the records table as the next start will find it, off.
+void TitleTest::unwritable_setting_is_told()
+{
+    ScreenTestEnv env;
+    const QString conf = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/pelmarapri/pelmarapri.conf");
+    QFile::remove(conf);
+    QVERIFY(QDir().mkpath(conf));
+    frmhyosi *title = start_afresh();
+    env.answer(MessageAnswer::yes);
+    env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write the setting to .*")));
+    title->mnuonsiyou->trigger();
+    QDir(conf).removeRecursively();
+
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].buttons, MessageButtons::ok);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("成績表について"));
+    QCOMPARE(env.boxes[1].text, QStringLiteral("設定を保存できませんでした。\r設定のフォルダーかファイルに書きこむことが"
+                                               "できません。\r成績表の使用は変わっていません。"));
+    QVERIFY(!app_state().records_enabled);
+    QVERIFY(!title->cmdseiseki->isVisible());
+    QVERIFY(!title->cmdgakusyusya->isVisible());
+    QVERIFY(title->mnuonsiyou->isEnabled());
+    QVERIFY(!title->mnunosiyou->isEnabled());
 }
 
 void TitleTest::enter_starts_the_first_entry()
