@@ -17,6 +17,12 @@ void PictureArea::set_picture(const QString &picture)
     update();
 }
 
+void PictureArea::set_drawn_size(QSizeF size)
+{
+    drawn_size_ = size;
+    update();
+}
+
 QSize PictureArea::picture_size() const
 {
     return picture_.isValid() ? picture_.defaultSize() : QSize();
@@ -28,5 +34,6 @@ void PictureArea::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    picture_.render(&painter, QRectF(QPointF(0, 0), picture_.defaultSize()));
+    const QSizeF size = drawn_size_.isEmpty() ? QSizeF(picture_.defaultSize()) : drawn_size_;
+    picture_.render(&painter, QRectF(QPointF(0, 0), size));
 }

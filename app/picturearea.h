@@ -14,9 +14,14 @@ public:
     void set_picture(const QString &picture);
     QSize picture_size() const;
 
+    // Draws the picture at `size` instead of its natural size, for a drawing sized in design units on a
+    // screen that scales its design; an empty size goes back to the natural one.
+    void set_drawn_size(QSizeF size);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QSvgRenderer picture_;
+    QSizeF drawn_size_;
 };

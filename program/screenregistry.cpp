@@ -3,6 +3,7 @@
 #include "app/screenops.h"
 #include "exercises/carry/carryscreen.h"
 #include "exercises/counting/countingscreen.h"
+#include "exercises/to100/to100screen.h"
 #include "exercises/within10/within10screen.h"
 #include "screens/learners/frmsiyousya.h"
 #include "screens/placeholder/placeholderscreen.h"
@@ -20,6 +21,7 @@ void register_all_screens()
     ops.register_screen(ScreenName::records, [] { return new frmkekka; });
     ops.register_screen(ScreenName::carry, [] { return new frmtasu3; });
     ops.register_screen(ScreenName::learners, [] { return new frmsiyousya; });
-    for (const ScreenName name : {ScreenName::pairs, ScreenName::to100})
+    ops.register_screen(ScreenName::to100, [] { return new frm1nentasu2; });
+    for (const ScreenName name : {ScreenName::pairs})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

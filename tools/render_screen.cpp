@@ -1,5 +1,5 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
+//               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     QString click_name;
     ScriptThenClock random;
     std::optional<MessageAnswer> box_answer;
+    QString typed;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -95,6 +97,8 @@ int main(int argc, char *argv[])
             state.result_pending = value.toInt() != 0;
         else if (key == QLatin1String("click"))
             click_name = value;
+        else if (key == QLatin1String("type"))
+            typed = value;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
         else if (key == QLatin1String("answer"))
@@ -128,8 +132,20 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
-    // and the picture is taken at the end, also when the click's handler is still pausing.
+    // The screen runs as it would for a user: timers, activation, painting. Typed keys (ASCII letters, digits
+    // and punctuation) reach the focused control at a quarter, a click lands halfway, and the picture is taken
+    // at the end, also when the click's handler is still pausing.
+    if (!typed.isEmpty())
+        QTimer::singleShot(wait_ms / 4, screen, [screen, typed] {
+            for (const QChar ch : typed) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
+                const int code = ch.toUpper().unicode();
+                QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &release);
+            }
+        });
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
             // in the order given; a menu item is chosen by its name

@@ -205,6 +205,15 @@ void ExerciseKitTest::picture_area_draws_at_natural_size()
     const QImage shown = area.grab().toImage();
     QVERIFY(shown.pixelColor(4, 4) != QColor(Qt::white));   // inside the icon
     QCOMPARE(shown.pixelColor(60, 60), QColor(Qt::white));  // past its natural size
+
+    // drawn 80 wide and 40 high, the icon reaches (60, 30) and still ends before (90, 50)
+    area.set_drawn_size(QSizeF(80, 40));
+    const QImage drawn = area.grab().toImage();
+    QVERIFY(drawn.pixelColor(60, 30) != QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(90, 30), QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(60, 50), QColor(Qt::white));
+    area.set_drawn_size(QSizeF());
+    QCOMPARE(area.grab().toImage().pixelColor(60, 30), QColor(Qt::white));
 }
 
 QTEST_MAIN(ExerciseKitTest)

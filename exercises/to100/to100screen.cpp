@@ -1,0 +1,284 @@
+#include "exercises/to100/to100screen.h"
+
+#include "app/appstate.h"
+#include "app/design.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/messagebox.h"
+#include "app/picturearea.h"
+#include "app/randomsource.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "exercises/to100/to100texts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int adding_entry = 6;  // the catalogue entry with the snow-crystal look
+
+const QColor black(0, 0, 0);
+const QColor red(0xFF, 0, 0);
+const QColor dark_green(0, 0x80, 0);
+
+QString snow_picture() { return QStringLiteral(":/pictures/to100/snowframe.svg"); }
+QString pencils_picture() { return QStringLiteral(":/pictures/to100/pencils.svg"); }
+
+bool is_answer_key(const QString &text)
+{
+    return text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char('.')) && text[0].unicode() < 0x80;
+}
+
+} // namespace
+
+frm1nentasu2::frm1nentasu2() : ExerciseScreen(ScreenName::to100), engine_(random())
+{
+    setWindowFlags(no_min_max_window);
+    make_controls();
+    make_menus();
+    place_controls();
+    enter_program_folder();
+    set_caption(app_state().records_enabled ? to100_texts::learner_title() : to100_texts::plain_caption());
+}
+
+void frm1nentasu2::make_controls()
+{
+    area_ = new PictureArea(QString(), this);
+    fill_background(area_, window_colour());
+    setCentralWidget(area_);
+    lblmon1 = transparent_label(area_, QStringLiteral("lblmon1"), black, true);
+    lbltasu = transparent_label(area_, QStringLiteral("lbltasu"), black, true);
+    lblmon2 = transparent_label(area_, QStringLiteral("lblmon2"), black, true);
+    lblha = transparent_label(area_, QStringLiteral("lblha"), black, true);
+    lblkotae = transparent_label(area_, QStringLiteral("lblkotae"), black, true);
+    lblyattane = transparent_label(area_, QStringLiteral("lblyattane"), red, true);
+    QFont italic = lblyattane->font();
+    italic.setItalic(true);
+    lblyattane->setFont(italic);
+    lblyattane->hide();
+    lblkai = transparent_label(area_, QStringLiteral("lblkai"), QColor(0xFF, 0, 0xFF), false);
+    lbltasu->setText(to100_texts::load_sign());
+    lblha->setText(to100_texts::equals_sign());
+    lblkai->setText(QStringLiteral("1"));
+
+    // First in the focus chain, so it holds the focus from the start, as after every digit.
+    cmdtasikame = named(new QPushButton(to100_texts::check_button(), area_), QStringLiteral("cmdtasikame"));
+    colour_button(cmdtasikame, QColor(0, 0xFF, 0xFF));
+    cmdtasikame->setToolTip(to100_texts::check_tooltip());
+    set_default_button(cmdtasikame);
+    connect(cmdtasikame, &QPushButton::clicked, this, [this] { judge_answer(); });
+
+    // cmd1(1) to cmd1(9) are made like cmd1(0): the same colour and font, their digit as caption.
+    make_array(cmd1, QStringLiteral("cmd1"), [this](int digit) {
+        auto *button = new QPushButton(QString::number(digit), area_);
+        colour_button(button, QColor(0, 0xFF, 0));
+        connect(button, &QPushButton::clicked, this, [this, digit] {
+            if (app_state().judging)
+                return;
+            append_to_answer(QChar(u'0' + digit));
+            cmdtasikame->setFocus();
+        });
+        return button;
+    });
+    cmdnaosi = named(new QPushButton(to100_texts::correct_button(), area_), QStringLiteral("cmdnaosi"));
+    colour_button(cmdnaosi, QColor(0xFF, 0xFF, 0));
+    cmdnaosi->setToolTip(to100_texts::correct_tooltip());
+    connect(cmdnaosi, &QPushButton::clicked, this, [this] {
+        if (app_state().judging)
+            return;
+        clear_answer();
+        cmdtasikame->setFocus();
+    });
+}
+
+void frm1nentasu2::make_menus()
+{
+    QMenu *mnufile = named(menuBar()->addMenu(to100_texts::file_menu()), QStringLiteral("mnufile"));
+    mnuyarinaosi = named(mnufile->addAction(to100_texts::again_item()), QStringLiteral("mnuyarinaosi"));
+    mnutigau = named(mnufile->addAction(to100_texts::other_item()), QStringLiteral("mnutigau"));
+    mnuend = named(mnufile->addAction(to100_texts::end_item()), QStringLiteral("mnuend"));
+    connect(mnuyarinaosi, &QAction::triggered, this, [this] { restart(); });
+    connect(mnutigau, &QAction::triggered, this, [this] { back_to_title(); });
+    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+}
+
+void frm1nentasu2::place_controls()
+{
+    fill_screen(this);
+    const QSize client = client_size(this);
+    const int h = client.height();
+    client_ = client;
+    const double u = height_unit(h);
+    const double s = small_unit(height_unit(h));
+    const double side = 3 * s;     // a digit button
+    const double margin = 0.2 * s;
+    const double buttons_top = 3.6 * u;
+
+    place_fractional(lblmon1, margin, u / 2, 1.9 * u, 1.5 * u);
+    place_fractional(lbltasu, 1.9 * u + margin, 0.7 * u, 0.7 * u, 1.3 * u);
+    place_fractional(lblmon2, 2.6 * u + margin, u / 2, 1.9 * u, 1.5 * u);
+    place_fractional(lblha, 4.5 * u + margin, u / 2, 0.5 * u, 1.5 * u);
+    place_fractional(lblkotae, 5 * u + margin, u / 2, 2 * u, 1.5 * u);
+    place_fractional(lblyattane, 0, 2.5 * u, client.width(), 1.1 * u);
+    place_fractional(lblkai, 0.2 * u, 0.2 * u, 0.5 * u, 0.5 * u);
+    for (int i = 0; i < digit_count; ++i)
+        place_fractional(cmd1[static_cast<std::size_t>(i)], side * (i + 1), buttons_top, side, side);
+    place_fractional(cmdnaosi, side, buttons_top + side, 3 * side, side);
+    place_fractional(cmdtasikame, 4 * side, buttons_top + side, 7 * side, side);
+
+    for (QLabel *label : {lblmon1, lblmon2, lblha, lblkotae})
+        set_point_size(label, fifths_font(h, 120, reference_client_height));
+    set_point_size(lbltasu, fifths_font(h, 90, reference_client_height));
+    set_point_size(lblyattane, fifths_font(h, 60, reference_client_height));
+    set_point_size(lblkai, fifths_font(h, 36, reference_client_height));
+    const QFont button_font = gothic(fifths_font(h, 30, reference_client_height), true);
+    for (QPushButton *button : cmd1)
+        button->setFont(button_font);
+    cmdnaosi->setFont(button_font);
+    cmdtasikame->setFont(button_font);
+
+    // The formulas are wider than a 5:4 client area; what reaches past its edge moves back inside.
+    for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        keep_inside(control, client);
+}
+
+void frm1nentasu2::show_picture(const QString &picture)
+{
+    picture_ = picture;
+    area_->set_picture(picture);
+    // Drawn in design units like the controls, so it frames them at every height; never wider than the window.
+    const QSizeF size = QSizeF(area_->picture_size()) * layout_scale(client_.height());
+    area_->set_drawn_size(QSizeF(std::min(size.width(), double(client_.width())), size.height()));
+}
+
+void frm1nentasu2::activate_actions()
+{
+    const AppState &state = app_state();
+    const bool adding_look = state.exercise_index == adding_entry;
+    show_picture(adding_look ? snow_picture() : pencils_picture());
+    if (!adding_look)
+        colour_label(lblkotae, red);
+    lbltasu->setText(state.operator_sign);
+    random().reseed();
+    new_problem();
+    // As after every digit: Enter and the space bar judge from the start.
+    cmdtasikame->setFocus();
+}
+
+void frm1nentasu2::new_problem()
+{
+    engine_.new_problem(app_state().operator_sign == plus_sign());
+    lblmon1->setText(QString::number(engine_.first_number()));
+    lblmon2->setText(QString::number(engine_.second_number()));
+    show_answer();
+}
+
+void frm1nentasu2::append_to_answer(QChar ch)
+{
+    engine_.append_to_answer(ch);
+    show_answer();
+}
+
+void frm1nentasu2::clear_answer()
+{
+    engine_.clear_answer();
+    show_answer();
+}
+
+void frm1nentasu2::show_answer()
+{
+    lblkotae->setText(engine_.answer_text());
+}
+
+bool frm1nentasu2::preview_key(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        clear_answer();  // the whole answer, not one character
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken here so the default button never judges the same press a second time; a held Enter
+        // judges once, not the next problem's empty answer as well.
+        if (!event->isAutoRepeat())
+            judge_answer();
+        return true;
+    default:
+        break;
+    }
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+        && is_answer_key(event->text())) {
+        append_to_answer(event->text()[0]);
+        return true;
+    }
+    // Anything else goes on to the focused control: the space bar presses it, Tab and F10 work as usual.
+    return ExerciseScreen::preview_key(event);
+}
+
+void frm1nentasu2::judge_answer()
+{
+    if (app_state().judging)
+        return;
+    if (engine_.answer_too_large()) {
+        message_ok(this, to100_texts::too_large_text(), to100_texts::too_large_title());
+        return;
+    }
+    if (!begin_judging())
+        return;
+    cmdtasikame->setEnabled(false);
+    const bool right = engine_.judge() == To100Engine::Verdict::right;
+    if (right) {
+        app_state().correct_count = engine_.counter().right_answers();
+        lblyattane->setText(engine_.praise_line());
+        colour_label(lblyattane, red);
+        play_cue(Cue::correct, PlayMode::async);
+    } else {
+        lblyattane->setText(engine_.correction_line());
+        colour_label(lblyattane, dark_green);
+        play_cue(Cue::wrong, PlayMode::wait);  // the line is still hidden while the cue plays
+    }
+    lblyattane->show();
+    if (right) {
+        if (!answer_pause(praise_seconds))
+            return;  // closed, or やりなおし took over meanwhile
+    } else {
+        message_ok(this, engine_.wrong_box_text(), to100_texts::wrong_title());
+    }
+    lblyattane->hide();
+    next_problem();
+}
+
+void frm1nentasu2::next_problem()
+{
+    if (engine_.advance()) {
+        finish_drill();
+        return;
+    }
+    new_problem();
+    lblkai->setText(QString::number(engine_.counter().problem_number()));
+    cmdtasikame->setEnabled(true);
+    end_judging();
+    cmdtasikame->setFocus();
+}
+
+void frm1nentasu2::restart()
+{
+    // An answer under way (its praise pause) drops its remaining steps.
+    take_over();
+    lblyattane->hide();
+    cmdtasikame->setEnabled(true);
+    engine_.restart();
+    app_state().correct_count = engine_.counter().right_answers();
+    new_problem();
+    lblkai->setText(QStringLiteral("1"));
+    // The check button lost the focus when it was disabled for the judgement that was dropped.
+    cmdtasikame->setFocus();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/exercisescreen.h"
+#include "exercises/to100/to100engine.h"
+
+#include <array>
+
+class PictureArea;
+class QAction;
+class QLabel;
+class QPushButton;
+
+// The up-to-100 drill: a two-digit problem, the answer built with digit buttons or the keyboard, judged by たしかめ.
+class frm1nentasu2 : public ExerciseScreen
+{
+    Q_OBJECT
+
+public:
+    static constexpr int digit_count = 10;
+    static constexpr int praise_seconds = 1;
+
+    frm1nentasu2();
+
+    const To100Engine &engine() const { return engine_; }
+
+    QLabel *lblmon1 = nullptr;
+    QLabel *lbltasu = nullptr;
+    QLabel *lblmon2 = nullptr;
+    QLabel *lblha = nullptr;
+    QLabel *lblkotae = nullptr;
+    QLabel *lblyattane = nullptr;
+    QLabel *lblkai = nullptr;
+    std::array<QPushButton *, digit_count> cmd1{};
+    QPushButton *cmdnaosi = nullptr;
+    QPushButton *cmdtasikame = nullptr;
+    QAction *mnuyarinaosi = nullptr;
+    QAction *mnutigau = nullptr;
+    QAction *mnuend = nullptr;
+
+    // The background picture shown now (a resource path), empty before activation.
+    QString picture() const { return picture_; }
+
+    // Judges the answer once; an answer under way keeps a second one out.
+    void judge_answer();
+
+protected:
+    void activate_actions() override;
+    bool preview_key(QKeyEvent *event) override;
+
+private:
+    void make_controls();
+    void make_menus();
+    void place_controls();
+    void new_problem();
+    void append_to_answer(QChar ch);
+    void clear_answer();
+    void show_answer();
+    void next_problem();
+    void restart();
+    void show_picture(const QString &picture);
+
+    To100Engine engine_;
+    PictureArea *area_ = nullptr;
+    QString picture_;
+    QSize client_;
+};
