@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QSvgRenderer>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -23,6 +24,17 @@ void PictureBox::fill_rect(const QRect &area, QColor colour)
 {
     QPainter painter(&image_);
     painter.fillRect(area, colour);
+    update(area);
+}
+
+void PictureBox::draw_picture(const QString &picture, QPoint at)
+{
+    QSvgRenderer renderer(picture);
+    const QRect area(at, renderer.defaultSize());
+    {
+        QPainter painter(&image_);
+        renderer.render(&painter, area);
+    }
     update(area);
 }
 

@@ -18,6 +18,9 @@ public:
 
     void fill_rect(const QRect &area, QColor colour);
 
+    // Draws the SVG picture at its natural size with its top-left corner at `at`; later prints go over it.
+    void draw_picture(const QString &picture, QPoint at = {});
+
     // Prints one line in the box's font and the given colour, `indent` character widths from the left edge,
     // below the line printed before (the first at the top after clear()), without a background of its own.
     void print_line(const QString &text, QColor colour, int indent = 0);

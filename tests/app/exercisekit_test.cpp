@@ -66,6 +66,7 @@ private Q_SLOTS:
     void closing_during_the_pause_leaves_the_answer_untouched();
     void picture_box_keeps_what_was_printed();
     void picture_area_draws_at_natural_size();
+    void picture_box_draws_a_picture_under_later_prints();
 };
 
 void ExerciseKitTest::opening_starts_a_new_drill()
@@ -205,6 +206,30 @@ void ExerciseKitTest::picture_area_draws_at_natural_size()
     const QImage shown = area.grab().toImage();
     QVERIFY(shown.pixelColor(4, 4) != QColor(Qt::white));   // inside the icon
     QCOMPARE(shown.pixelColor(60, 60), QColor(Qt::white));  // past its natural size
+}
+
+void ExerciseKitTest::picture_box_draws_a_picture_under_later_prints()
+{
+    PictureBox box;
+    box.resize(100, 100);
+    QPalette colours = box.palette();
+    colours.setColor(QPalette::Window, Qt::cyan);
+    box.setPalette(colours);
+    box.setFont(QFont(box.font().family(), 30));
+    box.clear();
+    box.draw_picture(QStringLiteral(":/pictures/icon.svg"), QPoint(10, 10));
+    QImage shown = box.grab().toImage();
+    QVERIFY(shown.pixelColor(26, 26) != QColor(Qt::cyan));  // inside the icon
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::cyan));
+    QCOMPARE(shown.pixelColor(60, 60), QColor(Qt::cyan));   // past its natural size
+
+    box.print_line(QStringLiteral("■"), Qt::blue);
+    shown = box.grab().toImage();
+    int blue_over_icon = 0;
+    for (int y = 10; y < 42; ++y)
+        for (int x = 10; x < 42; ++x)
+            blue_over_icon += shown.pixelColor(x, y) == QColor(Qt::blue);
+    QVERIFY(blue_over_icon > 50);
 }
 
 QTEST_MAIN(ExerciseKitTest)
