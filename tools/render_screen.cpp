@@ -1,5 +1,5 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL] [wait=MS]
+//               [click=CONTROL[,CONTROL...]] [wait=MS] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
@@ -7,6 +7,7 @@
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -18,12 +19,25 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 
 #include <map>
 
 namespace {
+
+// The screens draw these first (draws=0.35,0.25,0.5: a chosen problem), then from the clock.
+class GivenDraws final : public RandomSource
+{
+public:
+    QList<double> given;
+    double next() override { return given.isEmpty() ? clock_.next() : given.takeFirst(); }
+    void reseed() override { clock_.reseed(); }
+
+private:
+    ClockSeededRandom clock_;
+};
 
 int fail(const QString &message)
 {
@@ -57,6 +71,7 @@ int main(int argc, char *argv[])
     AppState &state = app_state();
     int wait_ms = 700;
     QString click_name;
+    GivenDraws draws;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -75,6 +90,9 @@ int main(int argc, char *argv[])
             click_name = value;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
+        else if (key == QLatin1String("draws"))
+            for (const QString &draw : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                draws.given.append(draw.toDouble());
         else
             return fail(QStringLiteral("unknown option ") + option);
     }
@@ -86,6 +104,7 @@ int main(int argc, char *argv[])
     learn_frame_margins();
     register_all_screens();
     screens().set_end_action([] {});
+    set_screen_random(&draws);
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
         screen = start_exercise(state.exercise_index);
@@ -95,15 +114,24 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
-    // and the picture is taken at the end, also when the click's handler is still pausing.
+    // The screen runs as it would for a user: timers, activation, painting. The clicks land halfway, one after
+    // another (click=cmd1(3),cmd1(4),cmdtasikame), and the picture is taken at the end, also when a click's
+    // handler is still pausing.
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
+            for (const QString &name : click_name.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                QPointer<QWidget> target = screen->findChild<QWidget *>(name);
+                if (!target)
+                    continue;
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(target, &press);
+                if (!target)
+                    continue;
+                QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &release);
             }
         });
     QPixmap shot;
@@ -122,5 +150,6 @@ int main(int argc, char *argv[])
     if (!shot.save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
+    set_screen_random(nullptr);
     return 0;
 }
