@@ -17,6 +17,7 @@ void PictureBox::clear()
     fit_image();
     image_.fill(palette().color(QPalette::Window));
     next_top_ = 0;
+    printed_.clear();
     update();
 }
 
@@ -49,6 +50,7 @@ void PictureBox::print_line(const QString &text, QColor colour, int indent)
         painter.drawText(QPoint(left, next_top_ + metrics.ascent()), text);
     }
     next_top_ += metrics.height();
+    printed_.append({text, colour, indent});
     update();
 }
 

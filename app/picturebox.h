@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 // A box that keeps what was drawn on it, as the program's picture boxes do: filled rectangles and
@@ -11,6 +12,14 @@
 class PictureBox : public QWidget
 {
 public:
+    struct PrintedLine
+    {
+        QString text;
+        QColor colour;
+        int indent;
+        bool operator==(const PrintedLine &) const = default;
+    };
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     // The image takes the box's colour (QPalette::Window) and printing starts again at the top-left.
@@ -28,6 +37,8 @@ public:
     static QString number_text(int number);
 
     int next_line_top() const { return next_top_; }
+    // The lines printed since the last clear(), in order: what the box reads, for tests and checks.
+    const QList<PrintedLine> &printed() const { return printed_; }
     const QImage &image() const { return image_; }
 
 protected:
@@ -39,4 +50,5 @@ private:
 
     QImage image_;
     int next_top_ = 0;
+    QList<PrintedLine> printed_;
 };

@@ -167,6 +167,8 @@ void ExerciseKitTest::picture_box_keeps_what_was_printed()
     QVERIFY(second_top > 0);
     box.print_line(QStringLiteral("は"), Qt::blue, 2);
     QCOMPARE(box.next_line_top(), 2 * second_top);
+    QCOMPARE(box.printed(), (QList<PictureBox::PrintedLine>{{QStringLiteral(" 3"), Qt::red, 0},
+                                                            {QStringLiteral("は"), Qt::blue, 2}}));
     box.fill_rect(QRect(150, 100, 10, 10), Qt::green);
 
     // made smaller and larger again, the box still holds the rectangle
@@ -191,6 +193,7 @@ void ExerciseKitTest::picture_box_keeps_what_was_printed()
 
     box.clear();
     QCOMPARE(box.next_line_top(), 0);
+    QVERIFY(box.printed().isEmpty());
     QCOMPARE(box.grab().toImage().pixelColor(155, 105), QColor(Qt::yellow));
 }
 
