@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,6 +31,15 @@ void Screen::set_default_button(QAbstractButton *button)
 
 bool Screen::preview_key(QKeyEvent *event)
 {
+    // F10 opens the menu bar, as desktop users expect
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        auto *bar = qobject_cast<QMenuBar *>(menuWidget());
+        if (!bar || bar->actions().isEmpty() || !bar->isVisible())
+            return false;
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(bar->actions().constFirst());
+        return true;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     // a focused push button takes Enter itself: the pupil pressed what the focus shows

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -110,6 +112,7 @@ private Q_SLOTS:
     void leaving_during_a_panel_touches_nothing_closed_data();
     void leaving_during_a_panel_touches_nothing_closed();
     void close_box_ends_the_program();
+    void f10_opens_the_menu();
     void problem_shows_groups_and_fruit_data();
     void problem_shows_groups_and_fruit();
     void layout_at_reference_height();
@@ -433,6 +436,22 @@ void PairsScreenTest::close_box_ends_the_program()
     settle();
     QCOMPARE(env.ends, 1);
     QVERIFY(!screens().loaded(ScreenName::pairs));
+}
+
+void PairsScreenTest::f10_opens_the_menu()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    press_key(Qt::Key_F10);
+    QMenu *file = screen->findChild<QMenu *>(QStringLiteral("mnufile"));
+    QVERIFY(file);
+    QVERIFY(QTest::qWaitFor([&] { return file->isVisible(); }, 2000));
+    QCOMPARE(screen->menuBar()->activeAction(), file->menuAction());
+    QVERIFY(file->actions().contains(screen->mnumoitido));
+    file->close();
+    QCOMPARE(screen->engine().entry_box(), 0);  // not a key that skips a box
 }
 
 void PairsScreenTest::problem_shows_groups_and_fruit_data()
