@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSvgWidget>
 
+#include <cmath>
+
 namespace {
 
 // By picture_kind.
