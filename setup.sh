@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
 )
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 // A control's place and font in design units: pixels of a client area 569 pixels high.
@@ -14,3 +15,8 @@ void place(QWidget *control, const Design &design, float scale);
 
 // Font size scale × design points, not rounded; the face and weight stay.
 void size_font(QWidget *control, const Design &design, float scale);
+
+// The layout formulas can reach past the right or bottom edge of a tall display (5:4 ones): such a
+// control moves back inside the area (the client area's size: the container may not be laid out yet),
+// keeping its size.
+void keep_inside(QWidget *control, QSize area);

@@ -37,17 +37,26 @@ void make_array(std::array<Control *, N> &controls, const QString &base, Make ma
 // The font size in whole points (at least 1), keeping the face and weight.
 void set_point_size(QWidget *control, int points);
 
-// A push button filled with `fill`; a checked (selected) option button looks pressed.
+// A push button drawn flat, filled with `fill`; a checked (selected) option button is a shade darker.
 void colour_button(QAbstractButton *button, QColor fill);
 
-// Breaks a caption that is wider than its button into lines, so the whole caption shows.
-void wrap_caption(QAbstractButton *button);
+// Breaks a caption that is wider than its button into lines, so the whole caption shows. Where the caption
+// needs two lines and breaking after `preferred_break` characters gives two that fit, it breaks there
+// (between words: "がくしゅう" / "する人").
+void wrap_caption(QAbstractButton *button, int preferred_break = 0);
 
 // Text colour, no background of its own.
 void colour_label(QLabel *label, QColor text);
 
 // A label in the gothic face, text centred, in `colour`, without a background of its own.
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold);
+
+// Lets the label's text wrap inside it, and makes the font smaller only where the wrapped text would still
+// not fit its height, so the whole text can always be read.
+void wrap_to_fit(QLabel *label);
+
+// The content colour of a window (white on common desktops), not the grey of dialogs and buttons.
+QColor window_colour();
 
 // A plain background colour for a window area or a container.
 void fill_background(QWidget *widget, QColor fill);

@@ -4,6 +4,7 @@
 #include "app/screenops.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -11,6 +12,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 Screen::Screen(ScreenName name) : name_(name)
 {
@@ -31,14 +34,14 @@ void Screen::set_default_button(QAbstractButton *button)
 
 bool Screen::preview_key(QKeyEvent *event)
 {
-    // F10 opens the menu bar, as desktop users expect
+    // F10 opens the menu bar, as desktop users expect, whatever control has the focus
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
-        auto *bar = qobject_cast<QMenuBar *>(menuWidget());
-        if (!bar || bar->actions().isEmpty() || !bar->isVisible())
-            return false;
-        bar->setFocus(Qt::MenuBarFocusReason);
-        bar->setActiveAction(bar->actions().constFirst());
-        return true;
+        if (QMenuBar *bar = menuWidget() ? qobject_cast<QMenuBar *>(menuWidget()) : nullptr;
+            bar && !bar->actions().isEmpty()) {
+            bar->setActiveAction(bar->actions().constFirst());
+            return true;
+        }
+        return false;
     }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
@@ -55,6 +58,15 @@ bool Screen::preview_key(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool Screen::has_menu_shortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    const QList<QAction *> actions = findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void Screen::request_activation()

@@ -35,8 +35,10 @@ public:
     void set_default_button(QAbstractButton *button);
 
     // Sees every key press meant for a control of this screen, before that control; true swallows the key.
-    // Here: F10 opens the menu bar, Enter presses the default button.
     virtual bool preview_key(QKeyEvent *event);
+
+    // The key is the shortcut of one of the screen's enabled menu items.
+    bool has_menu_shortcut(const QKeyEvent *event) const;
 
     // Runs the activate actions once control is back in the event loop, unless the screen is gone by then.
     void request_activation();

@@ -1,6 +1,7 @@
 #include "program/screenregistry.h"
 
 #include "app/screenops.h"
+#include "exercises/carry/carryscreen.h"
 #include "exercises/pairs/pairsscreen.h"
 #include "exercises/within10/within10screen.h"
 #include "screens/placeholder/placeholderscreen.h"
@@ -15,8 +16,8 @@ void register_all_screens()
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
     ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
     ops.register_screen(ScreenName::records, [] { return new frmkekka; });
+    ops.register_screen(ScreenName::carry, [] { return new frmtasu3; });
     ops.register_screen(ScreenName::pairs, [] { return new frmikutu; });
-    for (const ScreenName name : {ScreenName::counting, ScreenName::carry,
-                                  ScreenName::to100, ScreenName::learners})
+    for (const ScreenName name : {ScreenName::counting, ScreenName::to100, ScreenName::learners})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

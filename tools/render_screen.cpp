@@ -1,12 +1,15 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL[,CONTROL...]] [wait=MS] [draws=R,R,...]
+//               [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+// answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
+// numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows.
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/messagebox.h"
 #include "app/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
@@ -24,15 +27,17 @@
 #include <QTimer>
 
 #include <map>
+#include <optional>
 
 namespace {
 
-// The screens draw these first (draws=0.35,0.25,0.5: a chosen problem), then from the clock.
-class GivenDraws final : public RandomSource
+// The given draws first, then the clock-seeded source.
+class ScriptThenClock final : public RandomSource
 {
 public:
-    QList<double> given;
-    double next() override { return given.isEmpty() ? clock_.next() : given.takeFirst(); }
+    QList<double> draws;
+
+    double next() override { return draws.isEmpty() ? clock_.next() : draws.takeFirst(); }
     void reseed() override { clock_.reseed(); }
 
 private:
@@ -71,7 +76,8 @@ int main(int argc, char *argv[])
     AppState &state = app_state();
     int wait_ms = 700;
     QString click_name;
-    GivenDraws draws;
+    ScriptThenClock random;
+    std::optional<MessageAnswer> box_answer;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -90,9 +96,12 @@ int main(int argc, char *argv[])
             click_name = value;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
-        else if (key == QLatin1String("draws"))
-            for (const QString &draw : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                draws.given.append(draw.toDouble());
+        else if (key == QLatin1String("answer"))
+            box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
+        else if (key == QLatin1String("draws")) {
+            for (const QString &draw : value.split(QLatin1Char(',')))
+                random.draws.append(draw.toDouble());
+        }
         else
             return fail(QStringLiteral("unknown option ") + option);
     }
@@ -104,7 +113,11 @@ int main(int argc, char *argv[])
     learn_frame_margins();
     register_all_screens();
     screens().set_end_action([] {});
-    set_screen_random(&draws);
+    set_screen_random(&random);
+    if (box_answer)
+        set_message_responder([&box_answer](const MessageRequest &request) {
+            return request.buttons == MessageButtons::ok ? MessageAnswer::ok : *box_answer;
+        });
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
         screen = start_exercise(state.exercise_index);
@@ -120,18 +133,22 @@ int main(int argc, char *argv[])
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
             for (const QString &name : click_name.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                QPointer<QWidget> target = screen->findChild<QWidget *>(name);
+                QWidget *target = screen->findChild<QWidget *>(name);
                 if (!target)
                     continue;
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
+                const QPointer<QWidget> still(target);
                 QApplication::sendEvent(target, &press);
-                if (!target)
-                    continue;
+                // a button answers on release; the screen may be gone by then
+                if (!still)
+                    return;
                 QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                     Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(target, &release);
+                if (!still)
+                    return;
             }
         });
     QPixmap shot;

@@ -1,6 +1,7 @@
 #include "exercises/within10/within10screen.h"
 
 #include "app/appstate.h"
+#include "app/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -46,6 +47,8 @@ void frm1nentasu::make_controls()
 {
     // the window's persistent image: the gradient is painted into it at activation and stays under the controls
     auto *area = new PictureBox(this);
+    fill_background(area, window_colour());
+    area->clear();
     setCentralWidget(area);
     const QColor text = palette().color(QPalette::WindowText);
     lblkai = transparent_label(area, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
@@ -58,7 +61,7 @@ void frm1nentasu::make_controls()
     pic1 = named(new QFrame(area), QStringLiteral("pic1"));
     pic1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pic1->setLineWidth(2);
-    fill_background(pic1, palette().color(QPalette::Window));
+    fill_background(pic1, window_colour());
     play_area_ = new QWidget(pic1);
     make_array(im, QStringLiteral("im"), [this](int i) {
         auto *label = transparent_label(play_area_, {}, QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
@@ -123,6 +126,8 @@ void frm1nentasu::place_controls()
     place_fractional(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
     for (QSvgWidget *picture : imgyattane)
         place_fractional(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
+    for (QWidget *control : std::initializer_list<QWidget *>{lblkai, lblmon1, lblkeisan, lblmon2, lblten, lblten2})
+        keep_inside(control, client_size(this));
     set_point_size(lblkai, fifths_font(h, 30, 579));
     set_point_size(lblmon1, fifths_font(h, 120, 579));
     set_point_size(lblkeisan, fifths_font(h, 100, 579));
@@ -178,11 +183,35 @@ bool frm1nentasu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (std::size_t i = 0; i < im.size(); ++i)
             if (watched == im[i]) {
-                answer(static_cast<int>(i));
+                const QPoint pointer = im[i]->mapTo(play_area_, static_cast<QMouseEvent *>(event)->position().toPoint());
+                const int glyph = digit_at(pointer);
+                answer(glyph >= 0 ? glyph : static_cast<int>(i));
                 return true;
             }
     }
     return Screen::eventFilter(watched, event);
+}
+
+QRect frm1nentasu::glyph_area(int digit) const
+{
+    const QLabel *label = im[static_cast<std::size_t>(digit)];
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    // where the label draws its centred text, then the ink of the digit within that line
+    const QRect line = metrics.boundingRect(label->contentsRect(), int(label->alignment()), text);
+    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent()).translated(label->pos());
+}
+
+int frm1nentasu::digit_at(QPoint pointer) const
+{
+    // A square label is about twice as wide as its digit and may cover a neighbour's digit: the child
+    // meant the digit it points at. Later children are drawn on top, so they are asked first.
+    const QObjectList stack = play_area_->children();
+    for (auto child = stack.crbegin(); child != stack.crend(); ++child)
+        for (std::size_t i = 0; i < im.size(); ++i)
+            if (*child == im[i] && im[i]->isVisible() && glyph_area(static_cast<int>(i)).contains(pointer))
+                return static_cast<int>(i);
+    return -1;
 }
 
 void frm1nentasu::answer(int digit)

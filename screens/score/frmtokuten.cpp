@@ -26,6 +26,7 @@ void frmtokuten::make_controls()
 {
     // the duck at its own size from the top-left corner, under the controls
     auto *area = new PictureArea(QStringLiteral(":/pictures/duck.svg"), this);
+    fill_background(area, window_colour());
     setCentralWidget(area);
     cmdkekka = named(new QPushButton(score_texts::view_records(), area), QStringLiteral("cmdkekka"));
     Command3 = named(new QPushButton(score_texts::finish(), area), QStringLiteral("Command3"));
@@ -103,6 +104,7 @@ void frmtokuten::show_result()
 {
     const AppState &state = app_state();
     Label1->setText(score_texts::heading_for(state.learner_name));
+    wrap_to_fit(Label1);  // a long name or a narrow display: the heading takes two lines rather than losing its ends
     Label2->setText(QString::number(state.points()));
     Label3->setText(score_texts::points_word());
     cmdkekka->hide();

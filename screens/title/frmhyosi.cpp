@@ -159,8 +159,12 @@ void frmhyosi::place_controls()
                                           {op1, op1_design},
                                           {op2, op2_design}})
         size_font(control, design, scale);
-    for (QPushButton *button : {cmdgakusyusya, cmdseiseki, cmdok, op1, op2})
+    for (QPushButton *button : {cmdseiseki, cmdok, op1, op2})
         wrap_caption(button);
+    wrap_caption(cmdgakusyusya, title_texts::learner_button_break());
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
+        keep_inside(control, client_size(this));
 }
 
 void frmhyosi::fill_list()
@@ -196,16 +200,24 @@ void frmhyosi::records_on()
 {
     if (!ask_yes_no(this, title_texts::records_question(), title_texts::records_question_title()))
         return;
-    app_state().records_enabled = true;
-    show_records_state();
-    save_settings(app_state());
+    switch_records(true);
 }
 
 void frmhyosi::records_off()
 {
-    app_state().records_enabled = false;
+    switch_records(false);
+}
+
+void frmhyosi::switch_records(bool on)
+{
+    AppState &state = app_state();
+    state.records_enabled = on;
+    if (!save_settings(state)) {
+        // the menu and the buttons show what is really stored, as the next start will find it
+        load_settings(state);
+        message_ok(this, title_texts::setting_not_saved(), title_texts::records_question_title());
+    }
     show_records_state();
-    save_settings(app_state());
 }
 
 bool frmhyosi::preview_key(QKeyEvent *event)
