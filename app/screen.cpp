@@ -17,7 +17,10 @@
 
 Screen::Screen(ScreenName name) : name_(name)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // One icon for the whole program, which every screen shows: a QIcon made for each window renders its
+    // pixmaps afresh, and the pixmap cache keeps those of closed windows until it is full (10 MiB).
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
 }
 
 bool Screen::pause_open(int seconds)

@@ -2,6 +2,7 @@
 
 #include "app/screenops.h"
 #include "exercises/carry/carryscreen.h"
+#include "exercises/counting/countingscreen.h"
 #include "exercises/pairs/pairsscreen.h"
 #include "exercises/within10/within10screen.h"
 #include "screens/placeholder/placeholderscreen.h"
@@ -14,10 +15,11 @@ void register_all_screens()
     ScreenOps &ops = screens();
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
+    ops.register_screen(ScreenName::counting, [] { return new frmren1; });
     ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
     ops.register_screen(ScreenName::records, [] { return new frmkekka; });
     ops.register_screen(ScreenName::carry, [] { return new frmtasu3; });
     ops.register_screen(ScreenName::pairs, [] { return new frmikutu; });
-    for (const ScreenName name : {ScreenName::counting, ScreenName::to100, ScreenName::learners})
+    for (const ScreenName name : {ScreenName::to100, ScreenName::learners})
         ops.register_screen(name, [name] { return new PlaceholderScreen(name); });
 }

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "program/screenregistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -127,12 +128,19 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }
 
-    // The screen runs as it would for a user: timers, activation, painting. The clicks land halfway, one after
-    // another (click=cmd1(3),cmd1(4),cmdtasikame), and the picture is taken at the end, also when a click's
-    // handler is still pausing.
+    // The screen runs as it would for a user: timers, activation, painting. A click lands halfway,
+    // and the picture is taken at the end, also when the click's handler is still pausing.
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            for (const QString &name : click_name.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            // in the order given; a menu item is chosen by its name
+            const QPointer<Screen> open(screen);
+            for (const QString &name : click_name.split(QLatin1Char(','))) {
+                if (!open)
+                    return;
+                if (auto *item = screen->findChild<QAction *>(name)) {
+                    item->trigger();
+                    continue;
+                }
                 QWidget *target = screen->findChild<QWidget *>(name);
                 if (!target)
                     continue;
@@ -142,13 +150,11 @@ int main(int argc, char *argv[])
                 const QPointer<QWidget> still(target);
                 QApplication::sendEvent(target, &press);
                 // a button answers on release; the screen may be gone by then
-                if (!still)
-                    return;
-                QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &release);
-                if (!still)
-                    return;
+                if (still) {
+                    QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &release);
+                }
             }
         });
     QPixmap shot;

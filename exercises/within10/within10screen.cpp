@@ -36,8 +36,8 @@ frm1nentasu::frm1nentasu() : ExerciseScreen(ScreenName::within10), engine_(rando
     setWindowFlags(no_min_max_window);
     make_controls();
     make_menus();
+    declare_maximised(this);  // before placing: a maximised window has a frame of its own
     place_controls();
-    declare_maximised(this);
     opening_texts();
     timer1->start();
     Timer2->start();

@@ -1,10 +1,10 @@
 #include "app/appstate.h"
+#include "app/drill.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "records/cp932.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
-#include "screens/placeholder/placeholderscreen.h"
 #include "screens/records/frmkekka.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
@@ -330,10 +330,9 @@ void RecordsScreenTest::two_drills_give_two_rows()
     QTest::mouseClick(score->Command1, Qt::LeftButton);  // もういちどする
     settle();
     QVERIFY(!records_screen());
-    auto *exercise = static_cast<PlaceholderScreen *>(screens().loaded(ScreenName::counting));
-    QVERIFY(exercise);
+    QVERIFY(screens().loaded(ScreenName::counting));
     state.correct_count = 9;
-    QTest::mouseClick(exercise->cmdowari, Qt::LeftButton);  // the drill ends
+    end_drill(ScreenName::counting);  // the drill ends, as every exercise ends it
     settle();
     const QList<RecordRow> stored = rows_in(shared_file);
     QCOMPARE(stored.size(), 2);
