@@ -44,9 +44,7 @@ QLabel *make_label(QWidget *parent, const QString &name, QRgb colour, Qt::Alignm
 PictureBox *make_box(QWidget *parent, const QString &name, QColor background)
 {
     auto *box = named(new PictureBox(parent), name);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Window, background);
-    box->setPalette(colours);
+    fill_background(box, background);
     box->setFont(gothic(12, true));
     box->clear();
     return box;
@@ -308,9 +306,7 @@ void frmikutu::check()
 
 void frmikutu::show_feedback(bool right)
 {
-    QPalette colours = picten->palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(right ? yellow : cyan));
-    picten->setPalette(colours);
+    fill_background(picten, QColor::fromRgb(right ? yellow : cyan));
     picten->clear();
     picten->draw_picture(right ? praise_picture : wrong_picture);
     picten->show();
