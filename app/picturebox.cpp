@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QSvgRenderer>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -16,6 +17,7 @@ void PictureBox::clear()
     fit_image();
     image_.fill(palette().color(QPalette::Window));
     next_top_ = 0;
+    printed_.clear();
     update();
 }
 
@@ -23,6 +25,17 @@ void PictureBox::fill_rect(const QRect &area, QColor colour)
 {
     QPainter painter(&image_);
     painter.fillRect(area, colour);
+    update(area);
+}
+
+void PictureBox::draw_picture(const QString &picture, QPoint at)
+{
+    QSvgRenderer renderer(picture);
+    const QRect area(at, renderer.defaultSize());
+    {
+        QPainter painter(&image_);
+        renderer.render(&painter, area);
+    }
     update(area);
 }
 
@@ -37,6 +50,7 @@ void PictureBox::print_line(const QString &text, QColor colour, int indent)
         painter.drawText(QPoint(left, next_top_ + metrics.ascent()), text);
     }
     next_top_ += metrics.height();
+    printed_.append({text, colour, indent});
     update();
 }
 

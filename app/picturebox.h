@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 // A box that keeps what was drawn on it, as the program's picture boxes do: filled rectangles and
@@ -11,12 +12,23 @@
 class PictureBox : public QWidget
 {
 public:
+    struct PrintedLine
+    {
+        QString text;
+        QColor colour;
+        int indent;
+        bool operator==(const PrintedLine &) const = default;
+    };
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     // The image takes the box's colour (QPalette::Window) and printing starts again at the top-left.
     void clear();
 
     void fill_rect(const QRect &area, QColor colour);
+
+    // Draws the SVG picture at its natural size with its top-left corner at `at`; later prints go over it.
+    void draw_picture(const QString &picture, QPoint at = {});
 
     // Prints one line in the box's font and the given colour, `indent` character widths from the left edge,
     // below the line printed before (the first at the top after clear()), without a background of its own.
@@ -25,6 +37,8 @@ public:
     static QString number_text(int number);
 
     int next_line_top() const { return next_top_; }
+    // The lines printed since the last clear(), in order: what the box reads, for tests and checks.
+    const QList<PrintedLine> &printed() const { return printed_; }
     const QImage &image() const { return image_; }
 
 protected:
@@ -36,4 +50,5 @@ private:
 
     QImage image_;
     int next_top_ = 0;
+    QList<PrintedLine> printed_;
 };

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void closing_during_the_pause_leaves_the_answer_untouched();
     void picture_box_keeps_what_was_printed();
     void picture_area_draws_at_natural_size();
+    void picture_box_draws_a_picture_under_later_prints();
 };
 
 void ExerciseKitTest::opening_starts_a_new_drill()
@@ -166,6 +167,8 @@ void ExerciseKitTest::picture_box_keeps_what_was_printed()
     QVERIFY(second_top > 0);
     box.print_line(QStringLiteral("は"), Qt::blue, 2);
     QCOMPARE(box.next_line_top(), 2 * second_top);
+    QCOMPARE(box.printed(), (QList<PictureBox::PrintedLine>{{QStringLiteral(" 3"), Qt::red, 0},
+                                                            {QStringLiteral("は"), Qt::blue, 2}}));
     box.fill_rect(QRect(150, 100, 10, 10), Qt::green);
 
     // made smaller and larger again, the box still holds the rectangle
@@ -190,6 +193,7 @@ void ExerciseKitTest::picture_box_keeps_what_was_printed()
 
     box.clear();
     QCOMPARE(box.next_line_top(), 0);
+    QVERIFY(box.printed().isEmpty());
     QCOMPARE(box.grab().toImage().pixelColor(155, 105), QColor(Qt::yellow));
 }
 
@@ -214,6 +218,30 @@ void ExerciseKitTest::picture_area_draws_at_natural_size()
     QCOMPARE(drawn.pixelColor(60, 50), QColor(Qt::white));
     area.set_drawn_size(QSizeF());
     QCOMPARE(area.grab().toImage().pixelColor(60, 30), QColor(Qt::white));
+}
+
+void ExerciseKitTest::picture_box_draws_a_picture_under_later_prints()
+{
+    PictureBox box;
+    box.resize(100, 100);
+    QPalette colours = box.palette();
+    colours.setColor(QPalette::Window, Qt::cyan);
+    box.setPalette(colours);
+    box.setFont(QFont(box.font().family(), 30));
+    box.clear();
+    box.draw_picture(QStringLiteral(":/pictures/icon.svg"), QPoint(10, 10));
+    QImage shown = box.grab().toImage();
+    QVERIFY(shown.pixelColor(26, 26) != QColor(Qt::cyan));  // inside the icon
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::cyan));
+    QCOMPARE(shown.pixelColor(60, 60), QColor(Qt::cyan));   // past its natural size
+
+    box.print_line(QStringLiteral("■"), Qt::blue);
+    shown = box.grab().toImage();
+    int blue_over_icon = 0;
+    for (int y = 10; y < 42; ++y)
+        for (int x = 10; x < 42; ++x)
+            blue_over_icon += shown.pixelColor(x, y) == QColor(Qt::blue);
+    QVERIFY(blue_over_icon > 50);
 }
 
 QTEST_MAIN(ExerciseKitTest)

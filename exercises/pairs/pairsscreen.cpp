@@ -1,0 +1,342 @@
+#include "exercises/pairs/pairsscreen.h"
+
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/messagebox.h"
+#include "app/picturebox.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/sound.h"
+#include "exercises/pairs/pairstexts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSvgWidget>
+
+#include <cmath>
+
+namespace {
+
+// By picture_kind.
+constexpr std::array<const char *, PairsEngine::picture_kinds> fruit_pictures{
+    ":/pictures/pairs/strawberry.svg", ":/pictures/pairs/watermelon.svg", ":/pictures/pairs/banana.svg",
+    ":/pictures/pairs/mandarin.svg",   ":/pictures/pairs/peach.svg",      ":/pictures/pairs/chestnut.svg",
+    ":/pictures/pairs/pear.svg",       ":/pictures/pairs/pineapple.svg",  ":/pictures/pairs/apple.svg",
+    ":/pictures/pairs/melon.svg"};
+
+const QString praise_picture = QStringLiteral(":/pictures/pairs/cheering.svg");
+const QString wrong_picture = QStringLiteral(":/pictures/pairs/tyrannosaurus.svg");
+
+constexpr QRgb yellow = 0xFFFF00;
+constexpr QRgb cyan = 0x00FFFF;
+
+QLabel *make_label(QWidget *parent, const QString &name, QRgb colour, Qt::Alignment alignment)
+{
+    QLabel *label = transparent_label(parent, name, QColor::fromRgb(colour), true);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+PictureBox *make_box(QWidget *parent, const QString &name, QColor background)
+{
+    auto *box = named(new PictureBox(parent), name);
+    fill_background(box, background);
+    box->setFont(gothic(12, true));
+    box->clear();
+    return box;
+}
+
+QPushButton *make_button(QWidget *parent, const QString &name, const QString &text, QRgb face)
+{
+    auto *button = named(new QPushButton(text, parent), name);
+    button->setFont(gothic(12, true));
+    colour_button(button, QColor::fromRgb(face));
+    return button;
+}
+
+template <std::size_t N>
+void make_copies(std::array<QSvgWidget *, N> &copies, const QString &base, QWidget *box)
+{
+    make_array(copies, base, [box](int) { return new QSvgWidget(box); });
+}
+
+// Shows the first `count` copies.
+template <std::size_t N>
+void show_first(const std::array<QSvgWidget *, N> &copies, int count)
+{
+    for (std::size_t j = 0; j < N; ++j)
+        copies[j]->setVisible(static_cast<int>(j) < count);
+}
+
+} // namespace
+
+frmikutu::frmikutu() : ExerciseScreen(ScreenName::pairs), engine_(random())
+{
+    setWindowFlags(fixed_border_window);
+    make_controls();
+    make_menus();
+    place_controls();
+    set_caption(pairs_texts::caption());
+    engine_.new_problem();
+    show_problem();
+}
+
+void frmikutu::make_controls()
+{
+    auto *area = new QWidget(this);
+    setCentralWidget(area);
+    const QColor window = palette().color(QPalette::Base);
+    fill_background(area, window);
+
+    // Made from the bottom of the stack up: labels, buttons, then the picture boxes.
+    la1 = make_label(area, QStringLiteral("la1"), 0xFF0000, Qt::AlignHCenter);
+    Label1 = make_label(area, QStringLiteral("Label1"), 0x0000FF, Qt::AlignHCenter);
+    la2[0] = make_label(area, array_name(QStringLiteral("la2"), 0), 0x008000, Qt::AlignRight);
+    Label2 = make_label(area, QStringLiteral("Label2"), 0x404040, Qt::AlignHCenter);
+    la2[1] = make_label(area, array_name(QStringLiteral("la2"), 1), 0xFF00FF, Qt::AlignRight);
+    Label1->setText(pairs_texts::wa());
+    Label2->setText(pairs_texts::to());
+
+    for (std::size_t i = 0; i < cmd1.size(); ++i) {
+        const int digit = static_cast<int>(i);
+        cmd1[i] = make_button(area, array_name(QStringLiteral("cmd1"), digit), QString::number(digit), yellow);
+        connect(cmd1[i], &QPushButton::clicked, this, [this, digit] { click_digit(digit); });
+    }
+    cmdnaosi = make_button(area, QStringLiteral("cmdnaosi"), pairs_texts::undo_button(), cyan);
+    cmdtasikame = make_button(area, QStringLiteral("cmdtasikame"), pairs_texts::check_button(), 0x00FF00);
+    connect(cmdnaosi, &QPushButton::clicked, this, [this] { click_undo(); });
+    connect(cmdtasikame, &QPushButton::clicked, this, [this] { check(); });
+    set_default_button(cmdtasikame);
+
+    pic1 = make_box(area, QStringLiteral("pic1"), window);
+    pic2 = make_box(area, QStringLiteral("pic2"), window);
+    pic3 = make_box(area, QStringLiteral("pic3"), window);
+    pic4 = make_box(area, QStringLiteral("pic4"), window);
+    pic5 = make_box(area, QStringLiteral("pic5"), window);
+    picten = make_box(area, QStringLiteral("picten"), window);
+    picten->hide();
+    make_copies(imgmoto, QStringLiteral("imgmoto"), pic1);
+    make_copies(imgikutu1, QStringLiteral("imgikutu1"), pic2);
+    make_copies(imgikutu2, QStringLiteral("imgikutu2"), pic3);
+
+    // Enter checks the answer from the start, not the first digit button.
+    cmdtasikame->setFocus();
+}
+
+void frmikutu::make_menus()
+{
+    QMenu *mnufile = named(menuBar()->addMenu(pairs_texts::file_menu()), QStringLiteral("mnufile"));
+    mnumoitido = named(mnufile->addAction(pairs_texts::again_item()), QStringLiteral("mnumoitido"));
+    mnuhoka = named(mnufile->addAction(pairs_texts::other_item()), QStringLiteral("mnuhoka"));
+    mnuend = named(mnufile->addAction(pairs_texts::end_item()), QStringLiteral("mnuend"));
+    connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
+    connect(mnuhoka, &QAction::triggered, this, [this] { back_to_title(); });
+    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+}
+
+void frmikutu::place_controls()
+{
+    fill_screen(this);
+    const QSize client = client_size(this);
+    setFixedSize(size());  // fixed border
+    const int h = client.height();
+    const double w = client.width();
+    const double a = height_unit(h);
+    const double s = 3 * std::floor(a / 5);  // the button size
+    auto font = [h](int figure) { return fifths_font(h, figure, 579); };
+
+    place_fractional(pic1, 0, 0, 0.5 * w, 1.3 * a);
+    place_fractional(pic4, 0, 1.1 * a, 0.5 * w, 0.51 * a);
+    place_fractional(pic2, 0, 1.8 * a, 0.25 * w, 1.8 * a);
+    place_fractional(pic3, 0.25 * w, 1.8 * a, 0.25 * w, 1.8 * a);
+    place_fractional(pic5, 0.22 * w, 2.2 * a, 0.5 * a, 0.5 * a);
+    place_fractional(la1, 0.5 * w, 0, 0.35 * w, 1.8 * a);
+    place_fractional(Label1, 0.72 * w, a, a, a);
+    place_fractional(la2[0], 0.5 * w, 1.8 * a, 0.2 * w, 1.8 * a);
+    place_fractional(Label2, 0.7 * w, 2.8 * a, a, a);
+    place_fractional(la2[1], 0.75 * w, 1.8 * a, 0.2 * w, 1.8 * a);
+    for (std::size_t i = 0; i < cmd1.size(); ++i)
+        place_fractional(cmd1[i], s * static_cast<double>(i + 1), 3.6 * a, s, s);
+    place_fractional(cmdnaosi, s, 3.6 * a + s, 3 * s, s);
+    place_fractional(cmdtasikame, 4 * s, 3.6 * a + s, 7 * s, s);
+    place_fractional(picten, 0, 0, w, h);
+
+    set_point_size(pic4, font(40));
+    set_point_size(pic5, font(30));
+    set_point_size(picten, font(120));
+    set_point_size(pic1, 24);
+    for (QLabel *label : {la1, la2[0], la2[1]})
+        set_point_size(label, font(120));
+    set_point_size(Label1, font(40));
+    set_point_size(Label2, font(30));
+    for (QPushButton *button : cmd1)
+        set_point_size(button, font(30));
+    set_point_size(cmdnaosi, font(30));
+    set_point_size(cmdtasikame, font(30));
+
+    const double p = 1.3 * a / 3;  // a copy's side
+    for (int j = 0; j < copy_count; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        place_fractional(imgmoto[k], p + (p + 5) * (j % 5), 0.5 * p + (p + 2) * (j / 5), p, p);
+        place_fractional(imgikutu1[k], 0.2 * p + (p + 5) * (j % 3), (p + 2) * (j / 3), p, p);
+        place_fractional(imgikutu2[k], 0.7 * p + (p + 5) * (j % 3), (p + 2) * (j / 3), p, p);
+    }
+}
+
+void frmikutu::show_problem()
+{
+    la1->setText(QString::number(engine_.whole()));
+    show_boxes();
+    pic1->clear();
+    pic1->print_line(PictureBox::number_text(engine_.problem_number()), palette().color(QPalette::Text));
+    const QString fruit = QLatin1String(fruit_pictures[static_cast<std::size_t>(engine_.picture_kind())]);
+    for (const auto *copies : {&imgmoto, &imgikutu1, &imgikutu2})
+        for (QSvgWidget *copy : *copies)
+            copy->load(fruit);
+    show_first(imgmoto, engine_.whole());
+    show_first(imgikutu1, engine_.first_part());
+    show_first(imgikutu2, engine_.second_part());
+}
+
+void frmikutu::show_boxes()
+{
+    for (int i = 0; i < PairsEngine::box_count; ++i)
+        la2[static_cast<std::size_t>(i)]->setText(engine_.box(i));
+}
+
+void frmikutu::draw_joiners()
+{
+    pic4->clear();
+    pic5->clear();
+    pic4->print_line(pairs_texts::wa(), QColor(0x00, 0x00, 0xFF), 7);
+    pic5->print_line(pairs_texts::to(), QColor(0x40, 0x40, 0x40));
+}
+
+void frmikutu::activate_actions()
+{
+    draw_joiners();
+}
+
+void frmikutu::close_box()
+{
+    // no other screen is visible: closing this one ends the program, as おわり does
+    screens().end_program();
+}
+
+bool frmikutu::preview_key(QKeyEvent *event)
+{
+    // Not guarded by judging: a digit typed during a feedback panel still lands in the current box.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return Screen::preview_key(event);
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return Screen::preview_key(event);
+    if (key == Qt::Key_Backspace) {
+        engine_.undo_digit();
+        show_boxes();
+        return true;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || !text.front().isPrint())
+        return Screen::preview_key(event);
+    if (const QChar typed = text.front(); typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) {
+        engine_.enter_digit(typed.unicode() - '0');
+        show_boxes();
+    } else {
+        engine_.skip_box();
+    }
+    return true;
+}
+
+void frmikutu::click_digit(int digit)
+{
+    if (app_state().judging)
+        return;
+    engine_.enter_digit(digit);
+    show_boxes();
+    cmdtasikame->setFocus();
+}
+
+void frmikutu::click_undo()
+{
+    if (app_state().judging)
+        return;
+    engine_.undo_digit();
+    show_boxes();
+    cmdtasikame->setFocus();
+}
+
+void frmikutu::check()
+{
+    if (!begin_judging())
+        return;
+    switch (engine_.check_answer()) {
+    case PairsEngine::Check::empty_box:
+        message_ok(this, pairs_texts::empty_box_message(), pairs_texts::empty_box_title());
+        end_judging();
+        return;
+    case PairsEngine::Check::both_right:
+        play_cue(Cue::correct, PlayMode::async);
+        engine_.count_right();
+        app_state().correct_count = engine_.right_answers();
+        show_feedback(true);
+        break;
+    case PairsEngine::Check::not_right:
+        play_cue(Cue::wrong, PlayMode::async);
+        show_feedback(false);
+        break;
+    }
+    if (!answer_pause(feedback_seconds))
+        return;  // closed, or もういちど took over meanwhile
+    hide_feedback();
+    const bool over = engine_.finish_problem();
+    end_judging();
+    if (over) {
+        finish_drill();
+        return;
+    }
+    engine_.new_problem();
+    show_problem();
+    draw_joiners();
+}
+
+void frmikutu::show_feedback(bool right)
+{
+    fill_background(picten, QColor::fromRgb(right ? yellow : cyan));
+    picten->clear();
+    picten->draw_picture(right ? praise_picture : wrong_picture);
+    picten->show();
+    picten->raise();
+    if (right) {
+        picten->print_line(pairs_texts::well_done(), QColor(0x00, 0x00, 0x80));
+        picten->print_line(PictureBox::number_text(app_state().points()), QColor(0xFF, 0x00, 0x00), 4);
+        picten->print_line(pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5);
+    } else {
+        picten->print_line(pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00));
+        picten->print_line(engine_.split_text(), QColor::fromRgb(yellow), 3);
+    }
+}
+
+void frmikutu::hide_feedback()
+{
+    picten->hide();
+    picten->clear();
+}
+
+void frmikutu::restart()
+{
+    // Chosen during a feedback panel: the answer under way drops its remaining steps, so the new drill
+    // starts at problem 1 rather than going on from the next.
+    if (picten->isVisible()) {
+        take_over();
+        hide_feedback();
+        draw_joiners();
+    }
+    engine_.restart_drill();
+    app_state().correct_count = engine_.right_answers();
+    show_problem();
+}

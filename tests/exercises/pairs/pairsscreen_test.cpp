@@ -1,0 +1,574 @@
+#include "app/appstate.h"
+#include "app/picturebox.h"
+#include "app/screenops.h"
+#include "app/sound.h"
+#include "exercises/pairs/pairsscreen.h"
+#include "screens/score/frmtokuten.h"
+#include "support/recordingplayer.h"
+#include "support/scriptedrandom.h"
+#include "support/screentest.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTest>
+
+namespace {
+
+using Lines = QList<PictureBox::PrintedLine>;
+
+struct Problem
+{
+    int kind;
+    int first;
+    int second;
+};
+
+// Draws that make the problem: picture kind, then first part, then second part.
+QList<double> problem_draws(Problem problem)
+{
+    return {(problem.kind + 0.5) / 10.0, (problem.first - 1 + 0.5) / 9.0,
+            (problem.second + 0.5) / (11 - problem.first)};
+}
+
+// Types the digits of `keys` (and any other characters) from the keyboard.
+void type(const QString &keys)
+{
+    for (const QChar key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+}
+
+void click(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+frmikutu *start_pairs(ScriptedRandom &random, Problem first)
+{
+    random.add(problem_draws(first));
+    return start_from_title<frmikutu>(1);
+}
+
+Lines praise_lines(int points)
+{
+    return {{QStringLiteral("やったね。"), QColor(0x00, 0x00, 0x80), 0},
+            {QLatin1Char(' ') + QString::number(points), QColor(0xFF, 0x00, 0x00), 4},
+            {QStringLiteral("てん"), QColor(0x00, 0xFF, 0x00), 5}};
+}
+
+Lines wrong_lines(const QString &split)
+{
+    return {{QStringLiteral("こたえは"), QColor(0xFF, 0x00, 0x00), 0}, {split, QColor(0xFF, 0xFF, 0x00), 3}};
+}
+
+QString box_text(const frmikutu *screen, int index)
+{
+    return screen->la2[static_cast<std::size_t>(index)]->text();
+}
+
+int visible_copies(const std::array<QSvgWidget *, frmikutu::copy_count> &copies)
+{
+    int shown = 0;
+    for (const QSvgWidget *copy : copies)
+        shown += copy->isVisibleTo(copy->parentWidget()) ? 1 : 0;
+    return shown;
+}
+
+// What one panel showed while it paused.
+struct Panel
+{
+    bool visible;
+    QColor background;
+    Lines lines;
+    QColor corner;  // inside the picture at the top-left corner
+};
+
+Panel panel_of(const frmikutu *screen)
+{
+    const QImage shown = screen->picten->grab().toImage();
+    return {screen->picten->isVisible(), screen->picten->palette().color(QPalette::Window), screen->picten->printed(),
+            shown.pixelColor(150, 200)};
+}
+
+} // namespace
+
+class PairsScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drill_typed_from_the_keyboard();
+    void wrong_panel_shows_the_split_data();
+    void wrong_panel_shows_the_split();
+    void empty_box_message_keeps_the_digit();
+    void digit_typed_during_a_panel_lands_in_the_entry_box();
+    void buttons_and_keys_fill_the_boxes();
+    void again_starts_the_drill_from_problem_1();
+    void leaving_during_a_panel_touches_nothing_closed_data();
+    void leaving_during_a_panel_touches_nothing_closed();
+    void close_box_ends_the_program();
+    void f10_opens_the_menu();
+    void problem_shows_groups_and_fruit_data();
+    void problem_shows_groups_and_fruit();
+    void layout_at_reference_height();
+    void caption_data();
+    void caption();
+};
+
+void PairsScreenTest::drill_typed_from_the_keyboard()
+{
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    ScriptedRandom &random = draws.random;
+    const QList<Problem> problems{{0, 3, 4}, {1, 6, 0}, {2, 1, 0}, {3, 9, 1}, {4, 2, 2},
+                                  {5, 5, 5}, {6, 1, 9}, {7, 4, 3}, {8, 8, 0}, {9, 7, 2}};
+    frmikutu *screen = start_pairs(random, problems[0]);
+    QVERIFY(screen);
+    QCOMPARE(screen->windowTitle(), QStringLiteral("いくつといくつ"));
+    QCOMPARE(screen->pic4->printed(), (Lines{{QStringLiteral("は"), QColor(0x00, 0x00, 0xFF), 7}}));
+    QCOMPARE(screen->pic5->printed(), (Lines{{QStringLiteral("と"), QColor(0x40, 0x40, 0x40), 0}}));
+
+    QList<Panel> panels;
+    env.pacer.during = [&](int) { panels.append(panel_of(screen)); };
+    Lines expected_panels[10];
+    int right = 0;
+    for (int n = 0; n < problems.size(); ++n) {
+        const Problem problem = problems[n];
+        QCOMPARE(screen->pic1->printed().value(0).text, QLatin1Char(' ') + QString::number(n + 1));
+        QCOMPARE(screen->la1->text(), QString::number(problem.first + problem.second));
+        QCOMPARE(box_text(screen, 0), QString());
+        QCOMPARE(box_text(screen, 1), QString());
+        const bool answer_right = n % 3 != 1;
+        const int typed_second = answer_right ? problem.second : (problem.second + 1) % 10;
+        type(QString::number(problem.first) + QString::number(typed_second));
+        QCOMPARE(box_text(screen, 0), QString::number(problem.first));
+        QCOMPARE(box_text(screen, 1), QString::number(typed_second));
+        if (answer_right)
+            ++right;
+        expected_panels[n] = answer_right ? praise_lines(10 * right)
+                                          : wrong_lines(QString::number(problem.first) + QStringLiteral(" と ") +
+                                                        QString::number(problem.second));
+        if (n + 1 < problems.size())
+            random.add(problem_draws(problems[n + 1]));
+        press_key(Qt::Key_Return);
+        QVERIFY(!screen->picten->isVisible() || n + 1 == problems.size());
+    }
+    settle();
+
+    QCOMPARE(random.left(), 0);
+    QCOMPARE(env.pacer.pauses, QList<int>(10, 2));
+    QCOMPARE(panels.size(), 10);
+    for (int n = 0; n < panels.size(); ++n) {
+        const bool was_right = n % 3 != 1;
+        QVERIFY(panels[n].visible);
+        QCOMPARE(panels[n].lines, expected_panels[n]);  // the points run with the drill: 10, 20, 20, 30 ...
+        const QColor background = was_right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF);
+        QCOMPARE(panels[n].background, background);
+        QVERIFY(panels[n].corner != background);  // the picture in the top-left corner
+        QCOMPARE(player.calls[n].cue, was_right ? Cue::correct : Cue::wrong);
+        QCOMPARE(player.calls[n].mode, PlayMode::async);
+    }
+    QCOMPARE(player.calls.size(), 10);
+    QCOMPARE(expected_panels[9], praise_lines(70));  // the final points on the last panel
+    QVERIFY(!screens().loaded(ScreenName::pairs));
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(score && score->isVisible());
+    QCOMPARE(score->Label2->text(), QStringLiteral("70"));
+    QCOMPARE(app_state().correct_count, qint16(7));
+    QVERIFY(!app_state().judging);
+}
+
+void PairsScreenTest::wrong_panel_shows_the_split_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("split");
+    QTest::newRow("swapped") << 3 << 4 << "43" << "3 と 4";
+    QTest::newRow("second part 0") << 6 << 0 << "60" << "";  // right: no wrong panel
+    QTest::newRow("second part 0 missed") << 6 << 0 << "51" << "6 と 0";
+    QTest::newRow("whole of 10") << 9 << 1 << "91" << "";
+    QTest::newRow("10 as 5 and 5") << 5 << 5 << "46" << "5 と 5";
+}
+
+void PairsScreenTest::wrong_panel_shows_the_split()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, typed);
+    QFETCH(QString, split);
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {2, first, second});
+    QVERIFY(screen);
+    QList<Panel> panels;
+    env.pacer.during = [&](int) { panels.append(panel_of(screen)); };
+    draws.random.add(problem_draws({1, 1, 1}));
+    type(typed);
+    press_key(Qt::Key_Return);
+
+    QCOMPARE(panels.size(), 1);
+    const bool right = split.isEmpty();
+    QCOMPARE(panels[0].lines, right ? praise_lines(10) : wrong_lines(split));
+    QCOMPARE(panels[0].background, right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF));
+    QCOMPARE(player.calls.size(), 1);
+    QCOMPARE(player.calls[0].cue, right ? Cue::correct : Cue::wrong);
+    QCOMPARE(app_state().correct_count, qint16(right ? 1 : 0));
+    // the next problem follows, the panel gone
+    QVERIFY(!screen->picten->isVisible());
+    QVERIFY(screen->picten->printed().isEmpty());
+    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->la1->text(), QStringLiteral("2"));
+    QCOMPARE(screen->pic4->printed().size(), 1);  // the joiners drawn again
+}
+
+void PairsScreenTest::empty_box_message_keeps_the_digit()
+{
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    // with nothing entered, then with one digit
+    env.answer(MessageAnswer::ok);
+    press_key(Qt::Key_Return);
+    type(QStringLiteral("3"));
+    env.answer(MessageAnswer::ok);
+    click(screen->cmdtasikame);
+
+    QCOMPARE(env.boxes.size(), 2);
+    for (const MessageRequest &box : env.boxes) {
+        QCOMPARE(box.text, QStringLiteral("こたえをいれてね"));
+        QCOMPARE(box.title, QStringLiteral("やりなおし"));
+        QCOMPARE(box.buttons, MessageButtons::ok);
+    }
+    QCOMPARE(box_text(screen, 0), QStringLiteral("3"));
+    QCOMPARE(box_text(screen, 1), QString());
+    QVERIFY(!app_state().judging);
+    QVERIFY(env.pacer.pauses.isEmpty());
+    QVERIFY(player.calls.isEmpty());
+    QCOMPARE(screen->engine().problem_number(), 1);
+
+    // not an answer: the next digit fills the other box and the problem is judged as usual
+    draws.random.add(problem_draws({0, 1, 1}));
+    type(QStringLiteral("4"));
+    QCOMPARE(box_text(screen, 1), QStringLiteral("4"));
+    press_key(Qt::Key_Return);
+    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().problem_number(), 2);
+}
+
+void PairsScreenTest::digit_typed_during_a_panel_lands_in_the_entry_box()
+{
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    type(QStringLiteral("34"));
+    draws.random.add(problem_draws({1, 2, 5}));
+    env.pacer.during = [&](int) {
+        type(QStringLiteral("5"));
+        QCOMPARE(screen->engine().box(0), QStringLiteral("5"));
+        QCOMPARE(screen->engine().entry_box(), 1);
+        // the buttons and たしかめ wait while the answer is judged
+        click(screen->cmd1[8]);
+        click(screen->cmdnaosi);
+        press_key(Qt::Key_Return);
+        QCOMPARE(screen->engine().box(0), QStringLiteral("5"));
+        QCOMPARE(screen->engine().box(1), QStringLiteral("4"));
+    };
+    press_key(Qt::Key_Return);
+    env.pacer.during = nullptr;
+
+    QCOMPARE(env.pacer.pauses, QList<int>{2});
+    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(box_text(screen, 0), QString());
+    QCOMPARE(box_text(screen, 1), QString());
+    // the next problem's first digit goes into box 1
+    type(QStringLiteral("2"));
+    QCOMPARE(box_text(screen, 0), QString());
+    QCOMPARE(box_text(screen, 1), QStringLiteral("2"));
+}
+
+void PairsScreenTest::buttons_and_keys_fill_the_boxes()
+{
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    QCOMPARE(QApplication::focusWidget(), screen->cmdtasikame);
+
+    click(screen->cmd1[3]);
+    QCOMPARE(QApplication::focusWidget(), screen->cmdtasikame);
+    QCOMPARE(box_text(screen, 0), QStringLiteral("3"));
+    click(screen->cmdnaosi);
+    QCOMPARE(box_text(screen, 0), QString());
+    QCOMPARE(QApplication::focusWidget(), screen->cmdtasikame);
+
+    // a letter moves on a box; Tab moves only the focus; Backspace takes back
+    type(QStringLiteral("3a4"));
+    QCOMPARE(box_text(screen, 0), QStringLiteral("4"));
+    QCOMPARE(box_text(screen, 1), QString());
+    press_key(Qt::Key_Tab);
+    QCOMPARE(screen->engine().entry_box(), 1);
+    QVERIFY(QApplication::focusWidget() != screen->cmdtasikame);
+    press_key(Qt::Key_Backspace);
+    QCOMPARE(box_text(screen, 0), QString());
+    QCOMPARE(screen->engine().entry_box(), 0);
+
+    // clicking 3, 4 and たしかめ is the same as typing them
+    click(screen->cmd1[3]);
+    click(screen->cmd1[4]);
+    draws.random.add(problem_draws({0, 1, 1}));
+    click(screen->cmdtasikame);
+    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(player.calls.size(), 1);
+    QCOMPARE(player.calls[0].cue, Cue::correct);
+}
+
+void PairsScreenTest::again_starts_the_drill_from_problem_1()
+{
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    ScriptedRandom &random = draws.random;
+    frmikutu *screen = start_pairs(random, {0, 2, 2});
+    QVERIFY(screen);
+    for (int n = 1; n <= 5; ++n) {
+        random.add(problem_draws({n, 2, 2}));
+        type(QStringLiteral("22"));
+        press_key(Qt::Key_Return);
+    }
+    QCOMPARE(screen->engine().problem_number(), 6);
+    QCOMPARE(app_state().correct_count, qint16(5));
+
+    // もういちど during the panel of problem 6: that answer's remaining steps are dropped
+    type(QStringLiteral("5"));  // box 0; the entry box is 1 from here on
+    type(QStringLiteral("2"));
+    type(QStringLiteral("7"));  // box 0 again
+    random.add(problem_draws({9, 1, 0}));  // drawn by もういちど, and nothing after it
+    env.pacer.during = [&](int) { screen->mnumoitido->trigger(); };
+    press_key(Qt::Key_Return);  // wrong: 7 と 2
+    env.pacer.during = nullptr;
+    QCOMPARE(random.left(), 0);
+    QCOMPARE(env.pacer.pauses.size(), 6);
+    QCOMPARE(screen->engine().problem_number(), 1);
+    QCOMPARE(app_state().correct_count, qint16(0));
+    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->picten->isVisible());
+    QCOMPARE(screen->pic1->printed().value(0).text, QStringLiteral(" 1"));
+    QCOMPARE(screen->la1->text(), QStringLiteral("1"));
+    QCOMPARE(screen->pic4->printed().size(), 1);
+    QCOMPARE(screen->engine().entry_box(), 1);  // unchanged
+
+    // a whole drill of ten follows, its points counted afresh
+    type(QStringLiteral("x"));  // back to box 0
+    for (int n = 0; n < 10; ++n) {
+        if (n < 9)
+            random.add(problem_draws({0, 1, 0}));
+        type(QStringLiteral("10"));
+        press_key(Qt::Key_Return);
+    }
+    settle();
+    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(screens().loaded(ScreenName::score));
+    QCOMPARE(app_state().correct_count, qint16(10));
+
+    // and もういちど between answers
+    screens().reset();
+    random.add(problem_draws({0, 2, 2}));
+    frmikutu *again = open_screen<frmikutu>(ScreenName::pairs);
+    random.add(problem_draws({1, 2, 2}));
+    type(QStringLiteral("22"));
+    press_key(Qt::Key_Return);
+    random.add(problem_draws({3, 4, 5}));
+    again->mnumoitido->trigger();
+    QCOMPARE(again->engine().problem_number(), 1);
+    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(again->la1->text(), QStringLiteral("9"));
+}
+
+void PairsScreenTest::leaving_during_a_panel_touches_nothing_closed_data()
+{
+    QTest::addColumn<bool>("end");
+    QTest::newRow("ほかのもんだい") << false;
+    QTest::newRow("おわり") << true;
+}
+
+void PairsScreenTest::leaving_during_a_panel_touches_nothing_closed()
+{
+    QFETCH(bool, end);
+    ScreenTestEnv env;
+    RecordingPlayer player;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    const QPointer<frmikutu> watched(screen);
+    type(QStringLiteral("34"));
+    env.pacer.during = [&](int) { (end ? screen->mnuend : screen->mnuhoka)->trigger(); };
+    // the resumed handler would draw the next problem: the script has no draw for it
+    press_key(Qt::Key_Return);
+    env.pacer.during = nullptr;
+    settle();
+    QVERIFY(!watched);
+    QCOMPARE(draws.random.left(), 0);
+    QVERIFY(!screens().loaded(ScreenName::score));
+    QCOMPARE(env.ends, end ? 1 : 0);
+    QCOMPARE(screens().loaded(ScreenName::title) != nullptr, !end);
+}
+
+void PairsScreenTest::close_box_ends_the_program()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    screen->close();
+    settle();
+    QCOMPARE(env.ends, 1);
+    QVERIFY(!screens().loaded(ScreenName::pairs));
+}
+
+void PairsScreenTest::f10_opens_the_menu()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 3, 4});
+    QVERIFY(screen);
+    press_key(Qt::Key_F10);
+    QMenu *file = screen->findChild<QMenu *>(QStringLiteral("mnufile"));
+    QVERIFY(file);
+    QVERIFY(QTest::qWaitFor([&] { return file->isVisible(); }, 2000));
+    QCOMPARE(screen->menuBar()->activeAction(), file->menuAction());
+    QVERIFY(file->actions().contains(screen->mnumoitido));
+    file->close();
+    QCOMPARE(screen->engine().entry_box(), 0);  // not a key that skips a box
+}
+
+void PairsScreenTest::problem_shows_groups_and_fruit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("fruit");
+    QTest::newRow("strawberry 1 と 0") << 0 << 1 << 0 << "strawberry";
+    QTest::newRow("mandarin 6 と 0") << 3 << 6 << 0 << "mandarin";
+    QTest::newRow("pear 3 と 4") << 6 << 3 << 4 << "pear";
+    QTest::newRow("melon 9 と 1") << 9 << 9 << 1 << "melon";
+}
+
+void PairsScreenTest::problem_shows_groups_and_fruit()
+{
+    QFETCH(int, kind);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, fruit);
+    ScreenTestEnv env;
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {kind, first, second});
+    QVERIFY(screen);
+    QCOMPARE(screen->la1->text(), QString::number(first + second));
+    QCOMPARE(visible_copies(screen->imgmoto), first + second);
+    QCOMPARE(visible_copies(screen->imgikutu1), first);
+    QCOMPARE(visible_copies(screen->imgikutu2), second);
+    QVERIFY(screen->imgmoto[0]->isVisible() && screen->imgikutu1[0]->isVisible());
+    QCOMPARE(screen->pic1->printed(), (Lines{{QStringLiteral(" 1"), screen->palette().color(QPalette::Text), 0}}));
+
+    // every copy shows the drawn fruit, stretched to its size
+    QSvgWidget *copy = screen->imgikutu1[0];
+    QImage expected(copy->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(screen->palette().color(QPalette::Base));  // grabbed on the window colour
+    {
+        QPainter painter(&expected);
+        QSvgRenderer(QStringLiteral(":/pictures/pairs/") + fruit + QStringLiteral(".svg")).render(&painter);
+    }
+    for (const auto *copies : {&screen->imgmoto, &screen->imgikutu1, &screen->imgikutu2})
+        for (QSvgWidget *each : *copies)
+            QCOMPARE(each->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+}
+
+void PairsScreenTest::layout_at_reference_height()
+{
+    ScreenTestEnv env(display_for_client_height(ScreenName::pairs, 1000, 579));
+    ScreenDraws draws(problem_draws({0, 1, 1}));
+    auto *screen = open_screen<frmikutu>(ScreenName::pairs);
+    // a = 115, s = 69, F(k) = k; p = 49.83
+    const QList<std::tuple<QWidget *, QRect, int>> controls{
+        {screen->pic1, QRect(0, 0, 500, 150), 24},       {screen->pic4, QRect(0, 127, 500, 59), 40},
+        {screen->pic2, QRect(0, 207, 250, 207), 12},     {screen->pic3, QRect(250, 207, 250, 207), 12},
+        {screen->pic5, QRect(220, 253, 58, 58), 30},     {screen->la1, QRect(500, 0, 350, 207), 120},
+        {screen->Label1, QRect(720, 115, 115, 115), 40}, {screen->la2[0], QRect(500, 207, 200, 207), 120},
+        {screen->Label2, QRect(700, 322, 115, 115), 30}, {screen->la2[1], QRect(750, 207, 200, 207), 120},
+        {screen->cmd1[0], QRect(69, 414, 69, 69), 30},   {screen->cmd1[9], QRect(690, 414, 69, 69), 30},
+        {screen->cmdnaosi, QRect(69, 483, 207, 69), 30}, {screen->cmdtasikame, QRect(276, 483, 483, 69), 30},
+        {screen->picten, QRect(0, 0, 1000, 579), 120},   {screen->imgmoto[0], QRect(50, 25, 50, 50), -1},
+        {screen->imgmoto[6], QRect(105, 77, 50, 50), -1}, {screen->imgikutu1[9], QRect(10, 156, 50, 50), -1},
+        {screen->imgikutu2[5], QRect(145, 52, 50, 50), -1}};
+    for (const auto &[control, place, points] : controls) {
+        QCOMPARE(control->geometry(), place);
+        if (points > 0) {
+            QCOMPARE(control->font().pointSize(), points);
+            QVERIFY(control->font().bold());
+        }
+    }
+    // stacking from the bottom: labels, buttons, pic1 .. pic5, picten
+    const QObjectList order = screen->centralWidget()->children();
+    const QList<QObject *> bottom_up{screen->la2[1], screen->cmdtasikame, screen->pic1, screen->pic2,
+                                     screen->pic3,   screen->pic4,        screen->pic5, screen->picten};
+    for (int k = 1; k < bottom_up.size(); ++k)
+        QVERIFY(order.indexOf(bottom_up[k - 1]) < order.indexOf(bottom_up[k]));
+
+    const QColor window = screen->palette().color(QPalette::Base);
+    QCOMPARE(screen->centralWidget()->palette().color(QPalette::Window), window);
+    QCOMPARE(screen->pic2->palette().color(QPalette::Window), window);
+    QCOMPARE(screen->la1->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(screen->la2[0]->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(screen->la2[1]->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0xFF));
+    QVERIFY(screen->la2[0]->alignment() & Qt::AlignRight);
+    const QList<std::pair<QPushButton *, QColor>> faces{{screen->cmd1[4], QColor(0xFF, 0xFF, 0x00)},
+                                                        {screen->cmdnaosi, QColor(0x00, 0xFF, 0xFF)},
+                                                        {screen->cmdtasikame, QColor(0x00, 0xFF, 0x00)}};
+    for (const auto &[button, face] : faces)
+        QCOMPARE(button->grab().toImage().pixelColor(8, button->height() / 2), face);
+    QCOMPARE(screen->cmd1[7]->text(), QStringLiteral("7"));
+    QCOMPARE(screen->cmdnaosi->text(), QStringLiteral("なおす"));
+    QCOMPARE(screen->cmdtasikame->text(), QStringLiteral("たしかめ"));
+    QCOMPARE(screen->minimumSize(), screen->maximumSize());
+    QVERIFY(!(screen->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(screen->windowFlags() & Qt::WindowMinimizeButtonHint));
+}
+
+void PairsScreenTest::caption_data()
+{
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("records off") << false << "たろう" << "いくつといくつ";
+    QTest::newRow("everybody") << true << "" << "いくつといくつ　　みんなでがくしゅう";
+    QTest::newRow("one learner") << true << "たろう" << "いくつといくつ　　たろうさんががくしゅう";
+}
+
+void PairsScreenTest::caption()
+{
+    QFETCH(bool, records);
+    QFETCH(QString, learner);
+    QFETCH(QString, caption);
+    ScreenTestEnv env;
+    ScreenDraws draws(problem_draws({0, 1, 1}));
+    app_state().records_enabled = records;
+    app_state().learner_name = learner;
+    app_state().learner_mode = !learner.isEmpty();
+    QCOMPARE(open_screen<frmikutu>(ScreenName::pairs)->windowTitle(), caption);
+}
+
+QTEST_MAIN(PairsScreenTest)
+#include "pairsscreen_test.moc"
