@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-svg-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev
+  libpulse-dev pulseaudio pulseaudio-utils
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
 )

@@ -4,108 +4,57 @@
 #include "app/wavfile.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 CuePlayer *installed = nullptr;
 
-constexpr int poll_msecs = 5;
-constexpr int feed_msecs = 20;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
 
-QAudioFormat format_of(const WavSound &sound)
-{
-    QAudioFormat format;
-    format.setSampleRate(sound.sample_rate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(sound.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return format;
-}
+// The server is handed this much at once at the start, then a step at a time as it makes room, so that a
+// new cue never waits longer than one step for the old one to be cut off.
+constexpr int lead_msecs = 100;
+constexpr int step_msecs = 10;
+constexpr qint64 heard_poll_usecs = 5000;
+constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
 
-// A QAudioSink in push mode. Everything here works while the UI thread is blocked:
-// the sink's own timers never get to run during a wait, so progress is read from the sink directly.
-class SinkVoice final : public CueVoice
+class PulseStream final : public CueStream
 {
 public:
-    SinkVoice(const QAudioDevice &device, const WavSound &sound);
-    ~SinkVoice() override;
+    explicit PulseStream(pa_simple *stream) : stream_(stream) {}
+    ~PulseStream() override { pa_simple_free(stream_); }  // leaving the server drops what it still holds
+    PulseStream(const PulseStream &) = delete;
+    PulseStream &operator=(const PulseStream &) = delete;
 
-    bool start();
-    void feed() override;
-    bool finished() const override;
+    bool write(const char *data, qsizetype bytes) override
+    {
+        int error = 0;
+        return pa_simple_write(stream_, data, size_t(bytes), &error) == 0;
+    }
+
+    qint64 unheard_usecs() override
+    {
+        int error = 0;
+        const pa_usec_t usecs = pa_simple_get_latency(stream_, &error);
+        return usecs == pa_usec_t(-1) ? -1 : qint64(usecs);
+    }
 
 private:
-    QAudioSink *sink_;            // deleted later: its destructor processes events, which a wait must not
-    QIODevice *input_ = nullptr;  // owned by the sink
-    QByteArray data_;
-    qint64 written_ = 0;
-    qint64 length_usecs_;
-    int frame_bytes_;
-    char silence_;
+    pa_simple *stream_;
 };
-
-SinkVoice::SinkVoice(const QAudioDevice &device, const WavSound &sound)
-    : sink_(new QAudioSink(device, format_of(sound))),
-      data_(sound.samples),
-      length_usecs_(sound.duration_usecs()),
-      frame_bytes_(sound.bytes_per_frame()),
-      silence_(sound.bits == 8 ? char(0x80) : char(0))
-{
-    // Room for the whole cue, so that it is handed over at once: the sound server may keep part of the
-    // asked size for its own latency, and it can be slow to ask for more once its buffer has run dry.
-    sink_->setBufferSize(data_.size() * 2);
-}
-
-SinkVoice::~SinkVoice()
-{
-    sink_->stop();
-    sink_->deleteLater();
-}
-
-bool SinkVoice::start()
-{
-    input_ = sink_->start();
-    if (!input_ || sink_->state() == QAudio::StoppedState)
-        return false;
-    // The device holds back until its buffer is full once; a cue shorter than the buffer is padded with
-    // silence so that it starts at all. The padding comes after the end the waits look for.
-    const qsizetype buffer = sink_->bufferSize();
-    if (data_.size() < buffer)
-        data_.append(buffer - data_.size() + (frame_bytes_ - buffer % frame_bytes_) % frame_bytes_, silence_);
-    feed();
-    return true;
-}
-
-void SinkVoice::feed()
-{
-    if (!input_ || written_ >= data_.size())
-        return;
-    qint64 room = sink_->bytesFree();
-    room -= room % frame_bytes_;
-    const qint64 chunk = std::min(room, data_.size() - written_);
-    if (chunk <= 0)
-        return;
-    const qint64 taken = input_->write(data_.constData() + written_, chunk);
-    if (taken > 0)
-        written_ += taken;
-}
-
-bool SinkVoice::finished() const
-{
-    const QAudio::Error error = sink_->error();
-    if (sink_->state() == QAudio::StoppedState || (error != QAudio::NoError && error != QAudio::UnderrunError))
-        return true;  // the device gave up
-    if (sink_->processedUSecs() >= length_usecs_)
-        return true;
-    // ran dry with everything handed over: all of it has been played
-    return written_ == data_.size() && sink_->state() == QAudio::IdleState;
-}
 
 void default_beep()
 {
@@ -114,6 +63,93 @@ void default_beep()
 
 } // namespace
 
+struct WavCuePlayer::Shared
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    StreamOpener open_stream;
+    quint64 wanted = 0;            // the latest cue asked for (they are numbered); every older one is cut off
+    std::optional<WavSound> next;  // the sound of `wanted` until the thread takes it
+    quint64 opened = 0;            // the latest cue the thread has tried to open
+    bool opened_ok = false;        // and whether a server took it
+    quint64 ended = 0;             // the latest cue heard to its end, cut off or given up
+    bool busy = false;             // the thread is opening or playing a cue
+    bool unanswered = false;       // the UI thread gave up waiting for the thread to open a cue
+    bool stopping = false;
+    bool stopped = false;
+
+    bool superseded(quint64 cue) const { return stopping || wanted != cue; }
+    void run();
+    void play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound, quint64 cue);
+};
+
+// The player's thread: the only one that touches a stream, from opening it to letting it go.
+void WavCuePlayer::Shared::run()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return stopping || next; });
+        if (stopping)
+            break;
+        const WavSound sound = std::move(*next);
+        next.reset();
+        const quint64 cue = wanted;
+        busy = true;
+        lock.unlock();
+        std::unique_ptr<CueStream> stream = open_stream(sound);
+        lock.lock();
+        opened = cue;
+        opened_ok = stream != nullptr;
+        changed.notify_all();
+        if (stream) {
+            play_out(lock, *stream, sound, cue);
+            lock.unlock();
+            stream.reset();  // may wait for the server: not under the lock
+            lock.lock();
+        }
+        ended = cue;
+        busy = false;
+        changed.notify_all();
+    }
+    stopped = true;
+    changed.notify_all();
+}
+
+// Hands the sound over and follows it until it has been heard; returns early, with the lock held, as soon as
+// another cue is wanted or the server gives up.
+void WavCuePlayer::Shared::play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound,
+                                    quint64 cue)
+{
+    const QByteArray &data = sound.samples;
+    const qsizetype frame = sound.bytes_per_frame();
+    const auto bytes_for = [&](int msecs) {
+        return frame * std::max<qsizetype>(1, qsizetype(sound.sample_rate) * msecs / 1000);  // whole frames
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype at = 0; at < data.size();) {
+        if (superseded(cue))
+            return;
+        const qsizetype piece = std::min(data.size() - at, bytes_for(at == 0 ? lead_msecs : step_msecs));
+        lock.unlock();
+        const bool taken = stream.write(data.constData() + at, piece);
+        lock.lock();
+        if (!taken)
+            return;
+        at += piece;
+    }
+    // A server that never gets to the end is let go a margin after the sound should have ended.
+    const qint64 give_up_msecs = sound.duration_usecs() / 1000 + margin_msecs;
+    while (!superseded(cue) && clock.elapsed() < give_up_msecs) {
+        lock.unlock();
+        const qint64 unheard = stream.unheard_usecs();
+        lock.lock();
+        if (unheard <= 0)
+            return;  // heard to the end, or the server gave up
+        changed.wait_for(lock, microseconds(std::min(unheard, heard_poll_usecs)), [&] { return superseded(cue); });
+    }
+}
+
 QString cue_file_name(Cue cue)
 {
     return cue == Cue::correct ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
@@ -121,9 +157,10 @@ QString cue_file_name(Cue cue)
 
 CuePlayer &cue_player()
 {
-    // Never destroyed: at exit a sink it still holds would outlive the audio engine behind it.
-    static auto *const real = new WavCuePlayer;
-    return installed ? *installed : *real;
+    if (installed)
+        return *installed;
+    static WavCuePlayer real;
+    return real;
 }
 
 void set_cue_player(CuePlayer *replacement)
@@ -138,59 +175,92 @@ void play_cue(Cue cue, PlayMode mode)
     cue_player().play(cue, mode);
 }
 
-std::unique_ptr<CueVoice> open_sink_voice(const WavSound &sound)
+std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    pa_sample_spec spec;
+    spec.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = quint32(sound.sample_rate);
+    spec.channels = quint8(sound.channels);
+    if (!pa_sample_spec_valid(&spec))
         return nullptr;
-    auto voice = std::make_unique<SinkVoice>(device, sound);
-    if (!voice->start())
-        return nullptr;
-    return voice;
+    pa_buffer_attr buffer;
+    buffer.maxlength = quint32(-1);
+    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &spec));
+    // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
+    // unheard falls to 0 at the end instead of stopping short of it.
+    buffer.prebuf = 0;
+    buffer.minreq = quint32(-1);
+    buffer.fragsize = quint32(-1);
+    int error = 0;
+    pa_simple *stream =
+        pa_simple_new(nullptr, "torupo", PA_STREAM_PLAYBACK, nullptr, "cue", &spec, nullptr, &buffer, &error);
+    return stream ? std::make_unique<PulseStream>(stream) : nullptr;
 }
 
-WavCuePlayer::WavCuePlayer(VoiceOpener open_voice, std::function<void()> beep)
-    : open_voice_(std::move(open_voice)), beep_(beep ? std::move(beep) : default_beep)
+WavCuePlayer::WavCuePlayer(StreamOpener open_stream, std::function<void()> beep)
+    : shared_(std::make_shared<Shared>()), beep_(beep ? std::move(beep) : default_beep)
 {
-    feeder_.setInterval(feed_msecs);
-    QObject::connect(&feeder_, &QTimer::timeout, &feeder_, [this] { keep_feeding(); });
+    shared_->open_stream = std::move(open_stream);
+    std::thread([shared = shared_] { shared->run(); }).detach();
 }
 
-WavCuePlayer::~WavCuePlayer() = default;
+WavCuePlayer::~WavCuePlayer()
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->changed.notify_all();
+    // A server that hangs must not hold up the end of the program; the thread then ends on its own later,
+    // holding its share of the state.
+    shared_->changed.wait_for(lock, milliseconds(stop_limit_msecs), [this] { return shared_->stopped; });
+}
+
+qint64 WavCuePlayer::wait_limit_msecs(const WavSound &sound)
+{
+    return std::min<qint64>(sound.duration_usecs() / 1000 + margin_msecs, wait_cap_msecs);
+}
 
 void WavCuePlayer::play(Cue cue, PlayMode mode)
 {
-    release_current();  // a new cue cuts off the one still sounding
-    const std::optional<WavSound> sound = read_wav(cue_file_name(cue));
-    std::unique_ptr<CueVoice> voice = sound && open_voice_ ? open_voice_(*sound) : nullptr;
-    if (!voice) {
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<WavSound> sound = read_wav(cue_file_name(cue));
+    const qint64 limit_msecs = sound ? wait_limit_msecs(*sound) : 0;
+    Shared &shared = *shared_;
+    std::unique_lock lock(shared.mutex);
+    const quint64 number = ++shared.wanted;  // a new cue cuts off the one still sounding, whatever becomes of it
+    shared.next.reset();
+    // A thread still held up by a server that did not answer in time gets no new cue until it is free again.
+    const bool held_up = shared.unanswered && shared.busy;
+    if (!sound || held_up) {
+        shared.changed.notify_all();
+        lock.unlock();
         alert(mode);
         return;
     }
-    // A device that never gets going must not hang the program: give up a little after the sound's end.
-    const qint64 deadline = sound->duration_usecs() / 1000 + margin_msecs;
-    if (mode == PlayMode::async) {
-        play_on(std::move(voice), deadline);
+    shared.unanswered = false;
+    shared.next = std::move(sound);
+    shared.changed.notify_all();
+    const bool answered =
+        shared.changed.wait_for(lock, milliseconds(open_limit_msecs), [&] { return shared.opened == number; });
+    if (!answered) {
+        shared.unanswered = true;
+        ++shared.wanted;  // a late answer plays nothing
+        shared.next.reset();
+        shared.changed.notify_all();
+    }
+    if (!answered || !shared.opened_ok) {
+        lock.unlock();
+        alert(mode);
         return;
     }
+    if (mode == PlayMode::async)
+        return;
     // The UI thread stands still on purpose: timers, animations and clicks wait until the cue is over.
-    QElapsedTimer clock;
-    clock.start();
-    while (!voice->finished() && clock.elapsed() < deadline) {
-        QThread::msleep(poll_msecs);
-        voice->feed();
+    const qint64 left_msecs = std::max<qint64>(0, limit_msecs - clock.elapsed());
+    if (!shared.changed.wait_for(lock, milliseconds(left_msecs), [&] { return shared.ended == number; })) {
+        ++shared.wanted;  // what is still unheard at the limit is cut off
+        shared.changed.notify_all();
     }
-    // A device running late plays the rest in the background rather than being cut off.
-    if (!voice->finished())
-        play_on(std::move(voice), deadline);
-}
-
-void WavCuePlayer::play_on(std::unique_ptr<CueVoice> voice, qint64 deadline_msecs)
-{
-    current_ = std::move(voice);
-    current_deadline_msecs_ = deadline_msecs;
-    current_clock_.start();
-    feeder_.start();
 }
 
 void WavCuePlayer::alert(PlayMode mode)
@@ -199,21 +269,4 @@ void WavCuePlayer::alert(PlayMode mode)
     // The alert cannot be followed to its end, so a wait holds for a typical alert's length.
     if (mode == PlayMode::wait)
         QThread::msleep(alert_msecs);
-}
-
-void WavCuePlayer::keep_feeding()
-{
-    if (!current_) {
-        feeder_.stop();
-        return;
-    }
-    current_->feed();
-    if (current_->finished() || current_clock_.elapsed() >= current_deadline_msecs_)
-        release_current();
-}
-
-void WavCuePlayer::release_current()
-{
-    feeder_.stop();
-    current_.reset();
 }
