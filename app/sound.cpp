@@ -7,8 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,37 +23,174 @@ CuePlayer *installed = nullptr;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// The server is handed this much at once at the start, then a step at a time as it makes room, so that a
-// new cue never waits longer than one step for the old one to be cut off.
-constexpr int lead_msecs = 100;
-constexpr int step_msecs = 10;
+constexpr int lead_msecs = 100;  // how much sound the server is asked to keep ahead of what is heard
+constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
 constexpr qint64 heard_poll_usecs = 5000;
 constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
 
+// libpulse's callbacks only wake the player's thread, which waits in the threaded main loop; they touch
+// nothing of ours, and the loop (their only data) is stopped before it is freed.
+void wake_context(pa_context *, void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+void wake_stream(pa_stream *, void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+void wake_done(pa_stream *, int, void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+// A connection to the server with one playback stream, driven without ever blocking on the server's pace:
+// what is written is what the server has room for now.
 class PulseStream final : public CueStream
 {
 public:
-    explicit PulseStream(pa_simple *stream) : stream_(stream) {}
-    ~PulseStream() override { pa_simple_free(stream_); }  // leaving the server drops what it still holds
+    PulseStream() = default;
+    ~PulseStream() override;  // leaving the server drops what it still holds
     PulseStream(const PulseStream &) = delete;
     PulseStream &operator=(const PulseStream &) = delete;
 
-    bool write(const char *data, qsizetype bytes) override
-    {
-        int error = 0;
-        return pa_simple_write(stream_, data, size_t(bytes), &error) == 0;
-    }
-
-    qint64 unheard_usecs() override
-    {
-        int error = 0;
-        const pa_usec_t usecs = pa_simple_get_latency(stream_, &error);
-        return usecs == pa_usec_t(-1) ? -1 : qint64(usecs);
-    }
+    bool open(const pa_sample_spec &spec);
+    qsizetype write(const char *data, qsizetype bytes) override;
+    qint64 unheard_usecs() override;
+    bool drop() override;
 
 private:
-    pa_simple *stream_;
+    struct Locked  // the main loop's lock, which every call into the connection needs
+    {
+        explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+        ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+        Locked(const Locked &) = delete;
+        Locked &operator=(const Locked &) = delete;
+        pa_threaded_mainloop *loop_;
+    };
+
+    bool ready() const
+    {
+        return pa_context_get_state(context_) == PA_CONTEXT_READY && pa_stream_get_state(stream_) == PA_STREAM_READY;
+    }
+
+    pa_threaded_mainloop *loop_ = nullptr;
+    pa_context *context_ = nullptr;
+    pa_stream *stream_ = nullptr;
+    size_t frame_ = 1;
 };
+
+PulseStream::~PulseStream()
+{
+    if (!loop_)
+        return;
+    {
+        const Locked locked(loop_);
+        if (stream_) {
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+    }
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+}
+
+bool PulseStream::open(const pa_sample_spec &spec)
+{
+    frame_ = pa_frame_size(&spec);
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_)
+        return false;
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+        return false;
+    }
+    const Locked locked(loop_);
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "torupo");
+    if (!context_)
+        return false;
+    pa_context_set_state_callback(context_, wake_context, loop_);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        return false;
+    for (pa_context_state_t state; (state = pa_context_get_state(context_)) != PA_CONTEXT_READY;) {
+        if (!PA_CONTEXT_IS_GOOD(state))
+            return false;
+        pa_threaded_mainloop_wait(loop_);
+    }
+    stream_ = pa_stream_new(context_, "cue", &spec, nullptr);
+    if (!stream_)
+        return false;
+    pa_stream_set_state_callback(stream_, wake_stream, loop_);
+    pa_buffer_attr buffer;
+    buffer.maxlength = quint32(-1);
+    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &spec));
+    // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
+    // unheard falls to 0 at its end.
+    buffer.prebuf = 0;
+    buffer.minreq = quint32(-1);
+    buffer.fragsize = quint32(-1);
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        return false;
+    for (pa_stream_state_t state; (state = pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
+        if (!PA_STREAM_IS_GOOD(state))
+            return false;
+        pa_threaded_mainloop_wait(loop_);
+    }
+    return true;
+}
+
+qsizetype PulseStream::write(const char *data, qsizetype bytes)
+{
+    const Locked locked(loop_);
+    if (!ready())
+        return -1;
+    const size_t room = pa_stream_writable_size(stream_);
+    if (room == size_t(-1))
+        return -1;
+    size_t taken = std::min(room, size_t(bytes));
+    taken -= taken % frame_;
+    if (taken > 0 && pa_stream_write(stream_, data, taken, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return -1;
+    return qsizetype(taken);
+}
+
+qint64 PulseStream::unheard_usecs()
+{
+    const Locked locked(loop_);
+    if (!ready())
+        return -1;
+    pa_usec_t usecs = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &usecs, &negative) < 0)
+        // no timing from the server yet: not heard as far as anybody knows
+        return pa_context_errno(context_) == PA_ERR_NODATA ? heard_poll_usecs : -1;
+    return negative ? 0 : qint64(usecs);
+}
+
+bool PulseStream::drop()
+{
+    const Locked locked(loop_);
+    if (!ready())
+        return false;
+    pa_operation *flushing = pa_stream_flush(stream_, wake_done, loop_);
+    if (!flushing)
+        return false;
+    while (pa_operation_get_state(flushing) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(loop_);
+    const bool done = pa_operation_get_state(flushing) == PA_OPERATION_DONE;
+    pa_operation_unref(flushing);
+    return done;
+}
 
 void default_beep()
 {
@@ -65,89 +201,126 @@ void default_beep()
 
 struct WavCuePlayer::Shared
 {
+    enum class Outcome { heard, cut_off, failed };
+
     std::mutex mutex;
     std::condition_variable changed;
     StreamOpener open_stream;
     quint64 wanted = 0;            // the latest cue asked for (they are numbered); every older one is cut off
-    std::optional<WavSound> next;  // the sound of `wanted` until the thread takes it
-    quint64 opened = 0;            // the latest cue the thread has tried to open
-    bool opened_ok = false;        // and whether a server took it
+    std::optional<WavSound> next;  // the sound of the cue numbered next_cue, until the thread takes it
+    quint64 next_cue = 0;
+    quint64 opened = 0;            // the latest cue the thread has tried to open a stream for
+    bool opened_ok = false;        // and whether it has one
     quint64 ended = 0;             // the latest cue heard to its end, cut off or given up
-    bool busy = false;             // the thread is opening or playing a cue
-    bool unanswered = false;       // the UI thread gave up waiting for the thread to open a cue
+    quint64 given_up = 0;          // the latest cue the UI thread gave up waiting for the thread to take
     bool stopping = false;
     bool stopped = false;
 
     bool superseded(quint64 cue) const { return stopping || wanted != cue; }
     void run();
-    void play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound, quint64 cue);
+    Outcome play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound, quint64 cue);
 };
 
-// The player's thread: the only one that touches a stream, from opening it to letting it go.
+namespace {
+
+bool same_format(const WavSound &a, const WavSound &b)
+{
+    return a.sample_rate == b.sample_rate && a.channels == b.channels && a.bits == b.bits;
+}
+
+} // namespace
+
+// The player's thread: the only one that touches a stream, from opening it to letting it go. One stream
+// serves cue after cue of the same format; it is closed once no cue has come for a while.
 void WavCuePlayer::Shared::run()
 {
     std::unique_lock lock(mutex);
+    std::unique_ptr<CueStream> stream;
+    WavSound format;  // of the stream; no samples
+    const auto close = [&] {
+        lock.unlock();
+        stream.reset();  // may wait for the server: not under the lock
+        lock.lock();
+    };
+    const auto asked = [this] { return stopping || next.has_value(); };
     for (;;) {
-        changed.wait(lock, [this] { return stopping || next; });
+        if (stream && !changed.wait_for(lock, milliseconds(idle_close_msecs), asked)) {
+            close();
+            continue;
+        }
+        changed.wait(lock, asked);
         if (stopping)
             break;
         const WavSound sound = std::move(*next);
         next.reset();
-        const quint64 cue = wanted;
-        busy = true;
+        const quint64 cue = next_cue;
         lock.unlock();
-        std::unique_ptr<CueStream> stream = open_stream(sound);
+        if (stream && !same_format(format, sound))
+            stream.reset();
+        if (!stream) {
+            stream = open_stream(sound);
+            format = {sound.sample_rate, sound.channels, sound.bits, {}};
+        }
         lock.lock();
         opened = cue;
         opened_ok = stream != nullptr;
         changed.notify_all();
         if (stream) {
-            play_out(lock, *stream, sound, cue);
-            lock.unlock();
-            stream.reset();  // may wait for the server: not under the lock
-            lock.lock();
+            Outcome outcome = play_out(lock, *stream, sound, cue);
+            if (outcome == Outcome::cut_off) {
+                lock.unlock();
+                if (!stream->drop())
+                    outcome = Outcome::failed;
+                lock.lock();
+            }
+            if (outcome == Outcome::failed)
+                close();
         }
         ended = cue;
-        busy = false;
         changed.notify_all();
     }
+    close();
     stopped = true;
     changed.notify_all();
 }
 
-// Hands the sound over and follows it until it has been heard; returns early, with the lock held, as soon as
+// Hands the sound over and follows it until it has been heard. Returns early, with the lock held, as soon as
 // another cue is wanted or the server gives up.
-void WavCuePlayer::Shared::play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound,
-                                    quint64 cue)
+WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<std::mutex> &lock, CueStream &stream,
+                                                             const WavSound &sound, quint64 cue)
 {
     const QByteArray &data = sound.samples;
-    const qsizetype frame = sound.bytes_per_frame();
-    const auto bytes_for = [&](int msecs) {
-        return frame * std::max<qsizetype>(1, qsizetype(sound.sample_rate) * msecs / 1000);  // whole frames
-    };
     QElapsedTimer clock;
     clock.start();
+    const qint64 give_up_msecs = sound.duration_usecs() / 1000 + margin_msecs;
     for (qsizetype at = 0; at < data.size();) {
         if (superseded(cue))
-            return;
-        const qsizetype piece = std::min(data.size() - at, bytes_for(at == 0 ? lead_msecs : step_msecs));
+            return Outcome::cut_off;
+        if (clock.elapsed() >= give_up_msecs)
+            return Outcome::failed;
         lock.unlock();
-        const bool taken = stream.write(data.constData() + at, piece);
+        const qsizetype taken = stream.write(data.constData() + at, data.size() - at);
         lock.lock();
-        if (!taken)
-            return;
-        at += piece;
+        if (taken < 0)
+            return Outcome::failed;
+        at += taken;
+        if (at < data.size())  // room comes as the server plays
+            changed.wait_for(lock, milliseconds(step_msecs), [&] { return superseded(cue); });
     }
-    // A server that never gets to the end is let go a margin after the sound should have ended.
-    const qint64 give_up_msecs = sound.duration_usecs() / 1000 + margin_msecs;
-    while (!superseded(cue) && clock.elapsed() < give_up_msecs) {
+    // A server that never gets to the end is given up a margin after the sound should have ended.
+    while (clock.elapsed() < give_up_msecs) {
+        if (superseded(cue))
+            return Outcome::cut_off;
         lock.unlock();
         const qint64 unheard = stream.unheard_usecs();
         lock.lock();
-        if (unheard <= 0)
-            return;  // heard to the end, or the server gave up
+        if (unheard == 0)
+            return Outcome::heard;
+        if (unheard < 0)
+            return Outcome::failed;
         changed.wait_for(lock, microseconds(std::min(unheard, heard_poll_usecs)), [&] { return superseded(cue); });
     }
+    return Outcome::failed;
 }
 
 QString cue_file_name(Cue cue)
@@ -183,18 +356,8 @@ std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
     spec.channels = quint8(sound.channels);
     if (!pa_sample_spec_valid(&spec))
         return nullptr;
-    pa_buffer_attr buffer;
-    buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &spec));
-    // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
-    // unheard falls to 0 at the end instead of stopping short of it.
-    buffer.prebuf = 0;
-    buffer.minreq = quint32(-1);
-    buffer.fragsize = quint32(-1);
-    int error = 0;
-    pa_simple *stream =
-        pa_simple_new(nullptr, "torupo", PA_STREAM_PLAYBACK, nullptr, "cue", &spec, nullptr, &buffer, &error);
-    return stream ? std::make_unique<PulseStream>(stream) : nullptr;
+    auto stream = std::make_unique<PulseStream>();
+    return stream->open(spec) ? std::move(stream) : nullptr;
 }
 
 WavCuePlayer::WavCuePlayer(StreamOpener open_stream, std::function<void()> beep)
@@ -228,24 +391,20 @@ void WavCuePlayer::play(Cue cue, PlayMode mode)
     Shared &shared = *shared_;
     std::unique_lock lock(shared.mutex);
     const quint64 number = ++shared.wanted;  // a new cue cuts off the one still sounding, whatever becomes of it
-    shared.next.reset();
-    // A thread still held up by a server that did not answer in time gets no new cue until it is free again.
-    const bool held_up = shared.unanswered && shared.busy;
-    if (!sound || held_up) {
-        shared.changed.notify_all();
+    shared.changed.notify_all();
+    // A thread still held up by a server that did not answer in time gets no new cue until it has answered.
+    if (!sound || shared.opened < shared.given_up) {
         lock.unlock();
         alert(mode);
         return;
     }
-    shared.unanswered = false;
     shared.next = std::move(sound);
-    shared.changed.notify_all();
+    shared.next_cue = number;
     const bool answered =
         shared.changed.wait_for(lock, milliseconds(open_limit_msecs), [&] { return shared.opened == number; });
     if (!answered) {
-        shared.unanswered = true;
-        ++shared.wanted;  // a late answer plays nothing
-        shared.next.reset();
+        shared.given_up = number;
+        ++shared.wanted;  // the thread takes the cue when it can, and plays nothing of it
         shared.changed.notify_all();
     }
     if (!answered || !shared.opened_ok) {

@@ -30,16 +30,19 @@ void set_cue_player(CuePlayer *replacement);  // nullptr restores the real playe
 // async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
 void play_cue(Cue cue, PlayMode mode);
 
-// One sound on its way to the sound server. Used only on the player's own thread.
-// Destroying it cuts off whatever has not been heard yet.
+// A playback stream on the sound server, which plays what it is handed as soon as it has it: cue after cue
+// of one format. Used only on the player's own thread. Destroying it cuts off whatever has not been heard yet.
 class CueStream
 {
 public:
     virtual ~CueStream() = default;
-    // Hands over whole frames; blocks while the server's buffer is full. false: the server gave up.
-    virtual bool write(const char *data, qsizetype bytes) = 0;
+    // Hands over as many whole frames as the server has room for now, without waiting for more room; returns
+    // the bytes taken, or -1 once the server gave up.
+    virtual qsizetype write(const char *data, qsizetype bytes) = 0;
     // How long until everything handed over so far has been heard; negative once the server gave up.
     virtual qint64 unheard_usecs() = 0;
+    // Drops whatever has not been heard yet. false: the server gave up.
+    virtual bool drop() = 0;
 };
 
 // Opens a stream for sounds in the format of `sound`, or nullptr when no server takes one.
@@ -50,7 +53,7 @@ using StreamOpener = std::function<std::unique_ptr<CueStream>(const WavSound &so
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 
 // The real player: reads the cue's file on the UI thread and hands it to a thread of its own, which alone
-// talks to the sound server. Nothing of the server ever calls back into the UI thread or into an object
+// talks to the sound server (one stream for cue after cue, closed when idle). Nothing of the server ever calls back into the UI thread or into an object
 // that may be gone: the UI thread only posts the next cue and, for a wait, blocks until the thread says
 // it has been heard. When the file or the server fails, the platform's alert sounds instead, in the same
 // mode, without a message.
@@ -73,6 +76,7 @@ public:
     static constexpr int margin_msecs = 500;    // a wait gives up this long after the sound should have ended
     static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
     static constexpr int open_limit_msecs = 500;  // a server that takes longer to open a stream counts as absent
+    static constexpr int idle_close_msecs = 2000;  // a stream no cue has used for this long is closed
 
     struct Shared;  // what the UI thread and the player's thread share
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,22 +41,22 @@ public:
     QList<std::pair<Cue, PlayMode>> calls;
 };
 
-// A sound server in the test: it plays what it is handed in real time, or never, and notes every stream.
-// The player's thread uses it, hence the lock.
+// A sound server in the test: it plays what it is handed in real time, or never, and notes every cue played
+// on it. The player's thread uses it, hence the lock.
 class FakeServer
 {
 public:
     enum class Plays { in_real_time, never };
-    struct Stream
+    enum class End { sounding, heard, cut_off };
+    struct Played  // one cue, from its first byte to its end
     {
+        int stream = 0;  // counted from 0 in the order opened
         int rate = 0;
-        qsizetype whole = 0;   // bytes of the sound it was opened for
-        qsizetype handed = 0;  // bytes handed over
-        bool closed = false;
-        bool heard_all = false;  // at its closing: everything handed over and heard
+        qsizetype handed = 0;  // bytes
+        End end = End::sounding;
     };
 
-    // How the next streams behave; set between cues.
+    // How the server behaves from now on (refusing, opening and giving up: for the streams opened from now on).
     void set(Plays plays, bool refuses = false, int open_msecs = 0, bool gives_up = false)
     {
         const std::lock_guard lock(mutex_);
@@ -65,15 +66,25 @@ public:
         gives_up_ = gives_up;
     }
 
-    QList<Stream> streams() const
+    QList<Played> played() const
     {
         const std::lock_guard lock(mutex_);
-        return streams_;
+        return played_;
     }
-    int openings() const
+    int openings() const  // asked for, whether refused or not
     {
         const std::lock_guard lock(mutex_);
         return openings_;
+    }
+    int open_streams() const
+    {
+        const std::lock_guard lock(mutex_);
+        return open_streams_;
+    }
+    int drops() const
+    {
+        const std::lock_guard lock(mutex_);
+        return drops_;
     }
 
     StreamOpener opener()
@@ -89,8 +100,8 @@ public:
             const std::lock_guard lock(mutex_);
             if (refuses_)
                 return nullptr;
-            streams_.append({sound.sample_rate, sound.samples.size()});
-            return std::make_unique<FakeStream>(*this, int(streams_.size() - 1), sound, plays_, gives_up_);
+            ++open_streams_;
+            return std::make_unique<FakeStream>(*this, openings_ - 1, sound, gives_up_);
         };
     }
 
@@ -99,49 +110,79 @@ private:
     {
     public:
         static constexpr qint64 buffer_usecs = 150000;
-        FakeStream(FakeServer &server, int index, const WavSound &sound, Plays plays, bool gives_up)
-            : server_(server), index_(index), frame_(sound.bytes_per_frame()), rate_(sound.sample_rate),
-              plays_(plays), gives_up_(gives_up)
+
+        FakeStream(FakeServer &server, int number, const WavSound &sound, bool gives_up)
+            : server_(server), number_(number), frame_(sound.bytes_per_frame()), rate_(sound.sample_rate),
+              gives_up_(gives_up)
         {
             clock_.start();
         }
         ~FakeStream() override
         {
-            const qint64 unheard = unheard_usecs();
             const std::lock_guard lock(server_.mutex_);
-            Stream &stream = server_.streams_[index_];
-            stream.closed = true;
-            stream.heard_all = stream.handed == stream.whole && unheard == 0;
+            end_cue(unheard() == 0 ? End::heard : End::cut_off);
+            --server_.open_streams_;
         }
-        bool write(const char *, qsizetype bytes) override
+        qsizetype write(const char *, qsizetype bytes) override
         {
             if (gives_up_)
-                return false;
-            // Like a real server, one that plays takes no more than its buffer holds.
-            while (plays_ == Plays::in_real_time && unheard_usecs() > buffer_usecs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return -1;
             const std::lock_guard lock(server_.mutex_);
-            server_.streams_[index_].handed += bytes;
-            handed_usecs_ = server_.streams_[index_].handed / frame_ * 1000000 / rate_;
-            return true;
+            // like a real server, one that plays takes no more than its buffer holds
+            if (server_.plays_ == Plays::in_real_time) {
+                const qint64 unheard_now = unheard();
+                // whatever the rate, a server that has run dry takes a frame
+                const qint64 room_frames =
+                    std::max<qint64>(unheard_now == 0, (buffer_usecs - unheard_now) * rate_ / 1000000);
+                bytes = std::clamp<qsizetype>(room_frames * frame_, 0, bytes);
+            }
+            if (bytes == 0)
+                return 0;
+            if (cue_ < 0) {
+                server_.played_.append({number_, rate_});
+                cue_ = int(server_.played_.size() - 1);
+            }
+            server_.played_[cue_].handed += bytes;
+            // after running dry it plays the new bytes at once
+            end_usecs_ = std::max(end_usecs_, now_usecs()) + bytes / frame_ * 1000000 / rate_;
+            return bytes;
         }
         qint64 unheard_usecs() override
         {
             const std::lock_guard lock(server_.mutex_);
-            if (plays_ == Plays::never)
-                return handed_usecs_;
-            return std::max<qint64>(0, handed_usecs_ - clock_.nsecsElapsed() / 1000);
+            const qint64 left = unheard();
+            if (left == 0)
+                end_cue(End::heard);
+            return left;
+        }
+        bool drop() override
+        {
+            const std::lock_guard lock(server_.mutex_);
+            end_cue(unheard() == 0 ? End::heard : End::cut_off);
+            end_usecs_ = 0;
+            ++server_.drops_;
+            return true;
         }
 
     private:
+        // a server that never plays stands still at 0
+        qint64 now_usecs() const { return server_.plays_ == Plays::never ? 0 : clock_.nsecsElapsed() / 1000; }
+        qint64 unheard() const { return std::max<qint64>(0, end_usecs_ - now_usecs()); }
+        void end_cue(End end)
+        {
+            if (cue_ >= 0)
+                server_.played_[cue_].end = end;
+            cue_ = -1;
+        }
+
         FakeServer &server_;
-        int index_;
+        int number_;
         int frame_;
         int rate_;
-        Plays plays_;
         bool gives_up_;
         QElapsedTimer clock_;
-        qint64 handed_usecs_ = 0;
+        qint64 end_usecs_ = 0;  // when all handed over will have been heard, on the stream's clock
+        int cue_ = -1;          // the cue being played, an index into played_
     };
 
     mutable std::mutex mutex_;
@@ -150,7 +191,9 @@ private:
     int open_msecs_ = 0;
     bool gives_up_ = false;
     int openings_ = 0;
-    QList<Stream> streams_;
+    int open_streams_ = 0;
+    int drops_ = 0;
+    QList<Played> played_;
 };
 
 // A 10 ms timer running across a call: a call that processes events lets its ticks through.
@@ -191,6 +234,7 @@ private Q_SLOTS:
     void wait_data();
     void wait();
     void async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off();
+    void stream_left_idle_is_closed();
     void destroying_the_player_cuts_off_its_cue();
     void alert_instead_data();
     void alert_instead();
@@ -271,11 +315,13 @@ void SoundTest::cues_are_read_by_bare_name_from_the_current_folder()
     WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
     player.play(Cue::correct, PlayMode::wait);
     player.play(Cue::wrong, PlayMode::wait);
-    const QList<FakeServer::Stream> streams = server.streams();
-    QCOMPARE(streams.size(), 2);
-    QCOMPARE(streams[0].rate, 8000);
-    QCOMPARE(streams[0].whole, 160);
-    QCOMPARE(streams[1].rate, 11025);
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[0].rate, 8000);
+    QCOMPARE(played[0].handed, 160);
+    QCOMPARE(played[1].rate, 11025);
+    QCOMPARE(played[1].handed, 110);
+    QCOMPARE(played[1].stream, 1);  // another format, another stream
     QCOMPARE(beeps, 0);
 }
 
@@ -283,13 +329,13 @@ void SoundTest::wait_data()
 {
     QTest::addColumn<bool>("plays");  // false: the server never plays anything
     QTest::addColumn<bool>("gives_up");
-    QTest::addColumn<bool>("heard_all");
+    QTest::addColumn<int>("end");  // of the cue on the server; -1: nothing of it reached the server
     QTest::addColumn<qint64>("least_msecs");
     const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
-    QTest::newRow("until heard") << true << false << true << matigai;
+    QTest::newRow("until heard") << true << false << int(FakeServer::End::heard) << matigai;
     QTest::newRow("server never plays: until the limit, then cut off")
-        << false << false << false << matigai + WavCuePlayer::margin_msecs;
-    QTest::newRow("server gives up") << true << true << false << qint64(0);
+        << false << false << int(FakeServer::End::cut_off) << matigai + WavCuePlayer::margin_msecs;
+    QTest::newRow("server gives up") << true << true << -1 << qint64(0);
 }
 
 // A wait holds the UI thread, with no event let through, until the cue has been heard, the server gave up
@@ -298,7 +344,7 @@ void SoundTest::wait()
 {
     QFETCH(bool, plays);
     QFETCH(bool, gives_up);
-    QFETCH(bool, heard_all);
+    QFETCH(int, end);
     QFETCH(qint64, least_msecs);
     FakeServer server;
     server.set(plays ? FakeServer::Plays::in_real_time : FakeServer::Plays::never, false, 0, gives_up);
@@ -309,9 +355,12 @@ void SoundTest::wait()
     QCOMPARE(ticker.ticks, 0);
     QVERIFY2(msecs >= least_msecs, qPrintable(QString::number(msecs)));
     QCOMPARE(beeps, 0);
-    QTRY_VERIFY(server.streams().value(0).closed);
-    QCOMPARE(server.streams().size(), 1);
-    QCOMPARE(server.streams()[0].heard_all, heard_all);
+    if (end < 0) {
+        QVERIFY(server.played().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(int(server.played().value(0).end), end);
+    QCOMPARE(server.played().size(), 1);
 }
 
 void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
@@ -324,25 +373,41 @@ void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
     QCOMPARE(ticker.ticks, 0);
     // a wait would have held until the limit and cut it off
     QTest::qWait(WavCuePlayer::margin_msecs / 2);
-    QCOMPARE(server.streams().size(), 1);
-    QVERIFY(!server.streams()[0].closed);
+    QCOMPARE(server.played().size(), 1);
+    QCOMPARE(server.played()[0].end, FakeServer::End::sounding);
 
     player.play(Cue::correct, PlayMode::async);
-    QCOMPARE(server.streams().size(), 2);
-    QVERIFY(server.streams()[0].closed);
-    QVERIFY(!server.streams()[0].heard_all);
-    QVERIFY(!server.streams()[1].closed);
+    QCOMPARE(server.played()[0].end, FakeServer::End::cut_off);
+    QTRY_COMPARE(server.played().size(), 2);
+    QCOMPARE(server.played()[1].end, FakeServer::End::sounding);
 
-    // a cue being handed over is cut off as well, and a wait cuts off too, before its own cue starts
+    // a cue still being handed over is cut off as well, and a wait cuts off too, before its own cue starts
     server.set(FakeServer::Plays::in_real_time);
     player.play(Cue::correct, PlayMode::async);
+    QTRY_VERIFY(server.played().size() == 3 && server.played()[2].handed > 0);
     player.play(Cue::wrong, PlayMode::wait);
-    QTRY_VERIFY(server.streams().value(3).closed);
-    const QList<FakeServer::Stream> streams = server.streams();
-    QCOMPARE(streams.size(), 4);
-    QVERIFY(streams[1].closed && !streams[1].heard_all);
-    QVERIFY(streams[2].closed && streams[2].handed < streams[2].whole);
-    QVERIFY(streams[3].heard_all);
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 4);
+    QCOMPARE(played[1].end, FakeServer::End::cut_off);
+    QCOMPARE(played[2].end, FakeServer::End::cut_off);
+    QVERIFY(played[2].handed < QFileInfo(program_file(QStringLiteral("seikai.wav"))).size() - 44);
+    QCOMPARE(played[3].end, FakeServer::End::heard);
+    QCOMPARE(played[3].handed, QFileInfo(program_file(QStringLiteral("matigai.wav"))).size() - 44);
+    for (const FakeServer::Played &cue : played)
+        QCOMPARE(cue.stream, 0);  // one stream serves cue after cue
+}
+
+void SoundTest::stream_left_idle_is_closed()
+{
+    FakeServer server;
+    WavCuePlayer player(server.opener());
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(server.open_streams(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.open_streams(), 0, WavCuePlayer::idle_close_msecs + 5000);
+    // and the next cue opens another
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(server.openings(), 2);
+    QCOMPARE(server.played().value(1).end, FakeServer::End::heard);
 }
 
 void SoundTest::destroying_the_player_cuts_off_its_cue()
@@ -352,10 +417,10 @@ void SoundTest::destroying_the_player_cuts_off_its_cue()
     {
         WavCuePlayer player(server.opener());
         player.play(Cue::correct, PlayMode::async);
-        QVERIFY(!server.streams().value(0).closed);
+        QTRY_COMPARE(server.played().size(), 1);
     }
-    QCOMPARE(server.streams().size(), 1);
-    QVERIFY(server.streams()[0].closed);
+    QCOMPARE(server.played()[0].end, FakeServer::End::cut_off);
+    QCOMPARE(server.open_streams(), 0);
 }
 
 void SoundTest::alert_instead_data()
@@ -396,7 +461,7 @@ void SoundTest::alert_instead()
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
     QCOMPARE(beeps, 1);
     QCOMPARE(server.openings(), openings);
-    QVERIFY(server.streams().isEmpty());
+    QVERIFY(server.played().isEmpty());
     QCOMPARE(ticker.ticks, 0);
     if (wait)
         QVERIFY2(msecs >= WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
@@ -419,14 +484,15 @@ void SoundTest::server_slow_to_open_gets_no_cue_until_it_is_free()
     player.play(Cue::wrong, PlayMode::async);
     QCOMPARE(beeps, 2);
     QCOMPARE(server.openings(), 1);
-    // the late stream plays nothing
-    QTRY_VERIFY(server.streams().value(0).closed);
-    QCOMPARE(server.streams()[0].handed, 0);
+    // the late cue is dropped unplayed
+    QTRY_COMPARE(server.drops(), 1);
+    QVERIFY(server.played().isEmpty());
 
     server.set(FakeServer::Plays::in_real_time);
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(beeps, 2);
-    QTRY_VERIFY(server.streams().value(1).heard_all);
+    QCOMPARE(server.played().size(), 1);
+    QCOMPARE(server.played()[0].end, FakeServer::End::heard);
 }
 
 void SoundTest::real_player_without_a_server_sounds_the_alert_data()
@@ -485,8 +551,7 @@ void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap()
     QVERIFY2(msecs >= WavCuePlayer::wait_cap_msecs, qPrintable(QString::number(msecs)));
     QCOMPARE(ticker.ticks, 0);
     QCOMPARE(beeps, 0);
-    QTRY_VERIFY(server.streams().value(0).closed);
-    QVERIFY(!server.streams()[0].heard_all);
+    QTRY_COMPARE(server.played().value(0).end, FakeServer::End::cut_off);
 }
 
 QTEST_MAIN(SoundTest)
