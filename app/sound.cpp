@@ -118,7 +118,8 @@ bool PulseStream::open(const pa_sample_spec &spec)
     if (!context_)
         return false;
     pa_context_set_state_callback(context_, wake_context, loop_);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+    // The session's server or none: the program never starts one of its own.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
     for (pa_context_state_t state; (state = pa_context_get_state(context_)) != PA_CONTEXT_READY;) {
         if (!PA_CONTEXT_IS_GOOD(state))
@@ -255,8 +256,8 @@ void WavCuePlayer::Shared::run()
         next.reset();
         const quint64 cue = next_cue;
         lock.unlock();
-        if (stream && !same_format(format, sound))
-            stream.reset();
+        if (stream && (!same_format(format, sound) || stream->unheard_usecs() < 0))
+            stream.reset();  // another format, or the server has gone since the last cue
         if (!stream) {
             stream = open_stream(sound);
             format = {sound.sample_rate, sound.channels, sound.bits, {}};
