@@ -53,10 +53,10 @@ using StreamOpener = std::function<std::unique_ptr<CueStream>(const WavSound &so
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 
 // The real player: reads the cue's file on the UI thread and hands it to a thread of its own, which alone
-// talks to the sound server (one stream for cue after cue, closed when idle). Nothing of the server ever calls back into the UI thread or into an object
-// that may be gone: the UI thread only posts the next cue and, for a wait, blocks until the thread says
-// it has been heard. When the file or the server fails, the platform's alert sounds instead, in the same
-// mode, without a message.
+// talks to the sound server (one stream for cue after cue, closed when idle). Nothing of the server ever
+// calls back into the UI thread or into an object that may be gone: the UI thread only posts the next cue
+// and, for a wait, blocks until the thread says it has been heard. When the file or the server fails, the
+// platform's alert sounds instead, in the same mode, without a message.
 class WavCuePlayer final : public CuePlayer
 {
 public:
@@ -75,7 +75,7 @@ public:
     static constexpr int alert_msecs = 300;     // how long a wait holds for the alert sound
     static constexpr int margin_msecs = 500;    // a wait gives up this long after the sound should have ended
     static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
-    static constexpr int open_limit_msecs = 500;  // a server that takes longer to open a stream counts as absent
+    static constexpr int open_limit_msecs = 1000;  // a server that takes longer to open a stream counts as absent
     static constexpr int idle_close_msecs = 2000;  // a stream no cue has used for this long is closed
 
     struct Shared;  // what the UI thread and the player's thread share
