@@ -23,7 +23,8 @@ CuePlayer *installed = nullptr;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr int lead_msecs = 100;  // how much sound the server is asked to keep ahead of what is heard
+constexpr int lead_msecs = 250;  // how much sound the server is asked to keep ahead of what is heard: room
+                                 // for the thread to be late on a loaded machine without a gap
 constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
 constexpr qint64 heard_poll_usecs = 5000;
 constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
@@ -56,7 +57,7 @@ public:
     PulseStream &operator=(const PulseStream &) = delete;
 
     bool open(const pa_sample_spec &spec);
-    qsizetype write(const char *data, qsizetype bytes) override;
+    qsizetype write(const char *data, qsizetype bytes, bool first) override;
     qint64 unheard_usecs() override;
     bool drop() override;
 
@@ -150,7 +151,7 @@ bool PulseStream::open(const pa_sample_spec &spec)
     return true;
 }
 
-qsizetype PulseStream::write(const char *data, qsizetype bytes)
+qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
 {
     const Locked locked(loop_);
     if (!ready())
@@ -160,7 +161,10 @@ qsizetype PulseStream::write(const char *data, qsizetype bytes)
         return -1;
     size_t taken = std::min(room, size_t(bytes));
     taken -= taken % frame_;
-    if (taken > 0 && pa_stream_write(stream_, data, taken, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+    // A stream that plays on when dry (no prebuffering) has moved its read index past what it was handed:
+    // a sound appended there would be dropped as late, so a new sound starts where the server reads now.
+    const pa_seek_mode_t seek = first ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
+    if (taken > 0 && pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
         return -1;
     return qsizetype(taken);
 }
@@ -300,7 +304,7 @@ WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<st
         if (clock.elapsed() >= give_up_msecs)
             return Outcome::failed;
         lock.unlock();
-        const qsizetype taken = stream.write(data.constData() + at, data.size() - at);
+        const qsizetype taken = stream.write(data.constData() + at, data.size() - at, at == 0);
         lock.lock();
         if (taken < 0)
             return Outcome::failed;

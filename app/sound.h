@@ -37,8 +37,9 @@ class CueStream
 public:
     virtual ~CueStream() = default;
     // Hands over as many whole frames as the server has room for now, without waiting for more room; returns
-    // the bytes taken, or -1 once the server gave up.
-    virtual qsizetype write(const char *data, qsizetype bytes) = 0;
+    // the bytes taken, or -1 once the server gave up. `first`: the start of a sound, to be heard from now on
+    // (a stream that ran dry has moved on; what it is handed then must not count as late).
+    virtual qsizetype write(const char *data, qsizetype bytes, bool first) = 0;
     // How long until everything handed over so far has been heard; negative once the server gave up.
     virtual qint64 unheard_usecs() = 0;
     // Drops whatever has not been heard yet. false: the server gave up.

@@ -123,7 +123,7 @@ private:
             end_cue(unheard() == 0 ? End::heard : End::cut_off);
             --server_.open_streams_;
         }
-        qsizetype write(const char *, qsizetype bytes) override
+        qsizetype write(const char *, qsizetype bytes, bool first) override
         {
             if (gives_up_)
                 return -1;
@@ -138,13 +138,15 @@ private:
             }
             if (bytes == 0)
                 return 0;
+            if (first)
+                end_cue(unheard() == 0 ? End::heard : End::cut_off);
             if (cue_ < 0) {
                 server_.played_.append({number_, rate_});
                 cue_ = int(server_.played_.size() - 1);
             }
             server_.played_[cue_].handed += bytes;
-            // after running dry it plays the new bytes at once
-            end_usecs_ = std::max(end_usecs_, now_usecs()) + bytes / frame_ * 1000000 / rate_;
+            // the start of a sound is heard from now on, the rest after what came before
+            end_usecs_ = (first ? now_usecs() : end_usecs_) + bytes / frame_ * 1000000 / rate_;
             return bytes;
         }
         qint64 unheard_usecs() override
@@ -234,6 +236,7 @@ private Q_SLOTS:
     void wait_data();
     void wait();
     void async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off();
+    void cue_after_a_silence_is_heard_whole();
     void stream_left_idle_is_closed();
     void destroying_the_player_cuts_off_its_cue();
     void alert_instead_data();
@@ -397,6 +400,23 @@ void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
         QCOMPARE(cue.stream, 0);  // one stream serves cue after cue
 }
 
+// The stream stays open between cues and plays on, dry, meanwhile: the next cue is still heard whole.
+void SoundTest::cue_after_a_silence_is_heard_whole()
+{
+    FakeServer server;
+    WavCuePlayer player(server.opener());
+    const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
+    player.play(Cue::wrong, PlayMode::wait);
+    QTest::qWait(int(matigai) + 300);
+    QCOMPARE(server.open_streams(), 1);
+    const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
+    QVERIFY2(msecs >= matigai, qPrintable(QString::number(msecs)));
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[1].end, FakeServer::End::heard);
+    QCOMPARE(played[1].stream, 0);
+}
+
 void SoundTest::stream_left_idle_is_closed()
 {
     FakeServer server;
@@ -551,7 +571,9 @@ void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap()
     QVERIFY2(msecs >= WavCuePlayer::wait_cap_msecs, qPrintable(QString::number(msecs)));
     QCOMPARE(ticker.ticks, 0);
     QCOMPARE(beeps, 0);
-    QTRY_COMPARE(server.played().value(0).end, FakeServer::End::cut_off);
+    // let go long before its end
+    QTRY_VERIFY(server.played().value(0).end != FakeServer::End::sounding);
+    QVERIFY(server.played()[0].handed < sound->samples.size());
 }
 
 QTEST_MAIN(SoundTest)

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -216,9 +217,9 @@ QList<qint16> SoundServerTest::recorded_since(qint64 offset) const
     return samples_of(file.readAll());
 }
 
-// The wrong cue waits, then the right cue starts at once, asynchronously, and is cut off by the next wrong one.
-// The monitor shows the first wrong cue whole (the wait did not return before its end), the right cue's start
-// only, and the second wrong cue whole.
+// The wrong cue waits, then the right cue starts at once, asynchronously, and is cut off by the next wrong one;
+// after a silence the wrong cue comes once more. The monitor shows the first wrong cue whole (the wait did not
+// return before its end), the right cue's start only, and the other wrong cues whole.
 void SoundServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
 {
     const QList<qint16> matigai = cue_samples(QStringLiteral("matigai.wav"));
@@ -231,6 +232,8 @@ void SoundServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
     player.play(Cue::correct, PlayMode::async);
     QTRY_COMPARE(sink_inputs(), 1);  // it plays on the server the test started
     nested_loop(150);
+    player.play(Cue::wrong, PlayMode::wait);
+    nested_loop(800);  // the stream stays open, playing on dry
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(beeps, 0);
     QTRY_COMPARE(sink_inputs(), 0);
@@ -248,11 +251,14 @@ void SoundServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
     const qsizetype second = find_cue(recorded, matigai, right + right_heard);
     QVERIFY2(second >= 0, "the second wrong cue reached the monitor");
     QCOMPARE(heard_length(recorded, matigai, second), matigai.size());
+    const qsizetype after_silence = find_cue(recorded, matigai, second + matigai.size());
+    QVERIFY2(after_silence >= 0, "the wrong cue after a silence reached the monitor");
+    QCOMPARE(heard_length(recorded, matigai, after_silence), matigai.size());
 }
 
 // The game's rhythm, quickened: right answers play async, a wrong one waits, the screens' pauses run event loops
 // of their own in between. Each cue replaces the one before while it is still sounding. Every cue must reach
-// the server (no alert), at most one stream is ever open, and none is left behind.
+// the server (no alert) and the monitor, streams never pile up, and none is left behind.
 void SoundServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
 {
     QTemporaryDir folder;
@@ -262,6 +268,7 @@ void SoundServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
     QDir::setCurrent(folder.path());
     int beeps = 0;
     WavCuePlayer player(open_pulse_stream, [&beeps] { ++beeps; });
+    const qint64 start = recorded_bytes() & ~qint64(1);
     constexpr int cues = 5000;
     int waits = 0;
     for (int played = 0; played < cues; ++played) {
@@ -281,6 +288,10 @@ void SoundServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
     QCOMPARE(beeps, 0);
     QTRY_COMPARE(sink_inputs(), 0);
     QCOMPARE(daemon_->state(), QProcess::Running);
+    // and they were heard: every wrong cue for a good part of its 15 ms at least
+    const QList<qint16> recorded = recorded_since(start);
+    const auto loud = std::count_if(recorded.begin(), recorded.end(), [](qint16 x) { return std::abs(int(x)) > 2000; });
+    QVERIFY2(loud > waits * rate / 200, qPrintable(QString::number(loud)));
 }
 
 QTEST_MAIN(SoundServerTest)
