@@ -1,14 +1,16 @@
 #include "app/fonts.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace {
 
-void substitute(const QString &face, const QString &stand_in)
+// The universal-design faces draw a plain zero and have a real bold; the IPA faces serve where they are missing.
+void substitute(const QString &face, const QString &universal, const QString &fallback)
 {
     // a machine that has the real face keeps it
     if (!QFontDatabase::hasFamily(face))
-        QFont::insertSubstitution(face, stand_in);
+        QFont::insertSubstitutions(face, QStringList{universal, fallback});
 }
 
 QFont face(const QString &family, double points, bool bold)
@@ -23,12 +25,15 @@ QFont face(const QString &family, double points, bool bold)
 
 void map_font_faces()
 {
-    substitute(gothic_face(), QStringLiteral("IPAGothic"));
-    substitute(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
-    substitute(pgothic_face(), QStringLiteral("IPAPGothic"));
-    substitute(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
-    substitute(mincho_face(), QStringLiteral("IPAMincho"));
-    substitute(QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"));
+    const QString gothic = QStringLiteral("BIZ UDGothic");
+    const QString pgothic = QStringLiteral("BIZ UDPGothic");
+    const QString mincho = QStringLiteral("BIZ UDMincho");
+    substitute(gothic_face(), gothic, QStringLiteral("IPAGothic"));
+    substitute(QStringLiteral("MS Gothic"), gothic, QStringLiteral("IPAGothic"));
+    substitute(pgothic_face(), pgothic, QStringLiteral("IPAPGothic"));
+    substitute(QStringLiteral("MS PGothic"), pgothic, QStringLiteral("IPAPGothic"));
+    substitute(mincho_face(), mincho, QStringLiteral("IPAMincho"));
+    substitute(QStringLiteral("MS Mincho"), mincho, QStringLiteral("IPAMincho"));
 }
 
 QFont gothic(double points, bool bold)

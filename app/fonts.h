@@ -3,7 +3,8 @@
 #include <QFont>
 #include <QString>
 
-// The program's own faces. Where a machine lacks them, start-up maps them to the IPA faces.
+// The program's own faces. Where a machine lacks them, start-up maps them to the BIZ UD faces, or the IPA faces
+// where those are missing too.
 inline QString gothic_face() { return QStringLiteral("ＭＳ ゴシック"); }
 inline QString pgothic_face() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 inline QString mincho_face() { return QStringLiteral("ＭＳ 明朝"); }

@@ -1,9 +1,13 @@
 #include "app/look.h"
 
+#include "app/fonts.h"
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+
+#include <algorithm>
 
 void set_point_size(QWidget *control, int points)
 {
@@ -14,20 +18,29 @@ void set_point_size(QWidget *control, int points)
 
 void colour_button(QAbstractButton *button, QColor fill)
 {
-    const QString base = fill.name();
-    const QString pressed = fill.darker(115).name();
+    // drawn flat in its colour: a thin edge, no bevel, no rounding; the focused button gets a strong edge
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: %1; color: #000000; border: 3px outset %2; border-radius: 4px; padding: 2px; }"
-        "QPushButton:focus { border-color: #404040; }"
-        "QPushButton:pressed, QPushButton:checked { background-color: %3; border-style: inset; }")
-                              .arg(base, fill.lighter(105).name(), pressed));
+        "QPushButton { background-color: %1; color: #000000; border: 1px solid %2; border-radius: 0px; padding: 2px; }"
+        "QPushButton:focus { border: 3px solid #000000; }"
+        "QPushButton:pressed, QPushButton:checked { background-color: %3; }")
+                              .arg(fill.name(), fill.darker(160).name(), fill.darker(115).name()));
 }
 
-void wrap_caption(QAbstractButton *button)
+void wrap_caption(QAbstractButton *button, int preferred_break)
 {
     const QFontMetrics metrics(button->font());
     const int room = button->width() - 12;  // border and padding
-    QString text = button->text().remove(QLatin1Char('\n'));
+    const QString text = button->text().remove(QLatin1Char('\n'));
+    if (metrics.horizontalAdvance(text) <= room) {
+        button->setText(text);
+        return;
+    }
+    if (preferred_break > 0 && preferred_break < text.size() &&
+        metrics.horizontalAdvance(text.left(preferred_break)) <= room &&
+        metrics.horizontalAdvance(text.mid(preferred_break)) <= room) {
+        button->setText(text.left(preferred_break) + QLatin1Char('\n') + text.mid(preferred_break));
+        return;
+    }
     QString wrapped;
     QString line;
     for (const QChar c : text) {
@@ -47,6 +60,35 @@ void colour_label(QLabel *label, QColor text)
     label->setPalette(palette);
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setFont(gothic(12, bold));
+    label->setAlignment(Qt::AlignCenter);
+    colour_label(label, colour);
+    return label;
+}
+
+void wrap_to_fit(QLabel *label)
+{
+    label->setWordWrap(true);
+    QFont font = label->font();
+    const QRect room = label->contentsRect();
+    auto fits = [&](const QFont &candidate) {
+        const QRect needed = QFontMetrics(candidate).boundingRect(room, int(label->alignment()) | Qt::TextWordWrap,
+                                                                  label->text());
+        return needed.height() <= room.height() && needed.width() <= room.width();
+    };
+    while (!fits(font) && font.pointSizeF() > 1)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() - 1));
+    label->setFont(font);
+}
+
+QColor window_colour()
+{
+    return QPalette().color(QPalette::Base);
 }
 
 void fill_background(QWidget *widget, QColor fill)

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 class QAbstractButton;
 class QLabel;
 class QWidget;
@@ -17,17 +20,43 @@ Control *named(Control *control, const QString &name)
     return control;
 }
 
+// Element `index` of a control array is known as "base(index)", as in "cmd1(3)".
+inline QString array_name(const QString &base, int index)
+{
+    return base + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// Fills a control array: make(i) creates element i, which is then named "base(i)".
+template <typename Control, std::size_t N, typename Make>
+void make_array(std::array<Control *, N> &controls, const QString &base, Make make)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        controls[i] = named(make(static_cast<int>(i)), array_name(base, static_cast<int>(i)));
+}
+
 // The font size in whole points (at least 1), keeping the face and weight.
 void set_point_size(QWidget *control, int points);
 
-// A push button filled with `fill`; a checked (selected) option button looks pressed.
+// A push button drawn flat, filled with `fill`; a checked (selected) option button is a shade darker.
 void colour_button(QAbstractButton *button, QColor fill);
 
-// Breaks a caption that is wider than its button into lines, as the platform's buttons do.
-void wrap_caption(QAbstractButton *button);
+// Breaks a caption that is wider than its button into lines, so the whole caption shows. Where the caption
+// needs two lines and breaking after `preferred_break` characters gives two that fit, it breaks there
+// (between words: "がくしゅう" / "する人").
+void wrap_caption(QAbstractButton *button, int preferred_break = 0);
 
 // Text colour, no background of its own.
 void colour_label(QLabel *label, QColor text);
+
+// A label in the gothic face, text centred, in `colour`, without a background of its own.
+QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold);
+
+// Lets the label's text wrap inside it, and makes the font smaller only where the wrapped text would still
+// not fit its height, so the whole text can always be read.
+void wrap_to_fit(QLabel *label);
+
+// The content colour of a window (white on common desktops), not the grey of dialogs and buttons.
+QColor window_colour();
 
 // A plain background colour for a window area or a container.
 void fill_background(QWidget *widget, QColor fill);

@@ -30,7 +30,7 @@ MessageAnswer show_box(QWidget *parent, const MessageRequest &request)
     box.setIcon(QMessageBox::Question);
     QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(request.default_answer == MessageAnswer::no ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? MessageAnswer::yes : MessageAnswer::no;
@@ -45,7 +45,12 @@ void message_ok(QWidget *parent, const QString &text, const QString &title)
 
 bool ask_yes_no(QWidget *parent, const QString &text, const QString &title)
 {
-    return show_box(parent, {text, title, MessageButtons::yes_no}) == MessageAnswer::yes;
+    return show_box(parent, {text, title, MessageButtons::yes_no, MessageAnswer::yes}) == MessageAnswer::yes;
+}
+
+bool ask_before_destroying(QWidget *parent, const QString &text, const QString &title)
+{
+    return show_box(parent, {text, title, MessageButtons::yes_no, MessageAnswer::no}) == MessageAnswer::yes;
 }
 
 void set_message_responder(MessageResponder installed)

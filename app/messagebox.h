@@ -16,10 +16,13 @@ struct MessageRequest
     QString text;   // as the program wrote it, CR line breaks included
     QString title;
     MessageButtons buttons;
+    MessageAnswer default_answer = MessageAnswer::ok;  // the button Enter presses: ok, yes or no
 };
 
 void message_ok(QWidget *parent, const QString &text, const QString &title);
-bool ask_yes_no(QWidget *parent, const QString &text, const QString &title);  // true on はい
+bool ask_yes_no(QWidget *parent, const QString &text, const QString &title);  // true on はい; Enter is はい
+// For a question whose はい destroys data: Enter and Esc both answer いいえ. True on はい.
+bool ask_before_destroying(QWidget *parent, const QString &text, const QString &title);
 
 // Tests answer boxes here instead of the user; nullptr restores the real boxes.
 using MessageResponder = std::function<MessageAnswer(const MessageRequest &)>;

@@ -4,15 +4,23 @@
 #include "app/screenops.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 Screen::Screen(ScreenName name) : name_(name)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // One icon for the whole program, which every screen shows: a QIcon made for each window renders its
+    // pixmaps afresh, and the pixmap cache keeps those of closed windows until it is full (10 MiB).
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
 }
 
 bool Screen::pause_open(int seconds)
@@ -29,9 +37,18 @@ void Screen::set_default_button(QAbstractButton *button)
 
 bool Screen::preview_key(QKeyEvent *event)
 {
+    // F10 opens the menu bar, as desktop users expect, whatever control has the focus
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *bar = menuWidget() ? qobject_cast<QMenuBar *>(menuWidget()) : nullptr;
+            bar && !bar->actions().isEmpty()) {
+            bar->setActiveAction(bar->actions().constFirst());
+            return true;
+        }
+        return false;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    // a focused push button takes Enter itself, as it does on the platform this program comes from
+    // a focused push button takes Enter itself: the pupil pressed what the focus shows
     auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
     if (focused && !focused->isCheckable() && focused->window() == this) {
         if (!event->isAutoRepeat())
@@ -44,6 +61,15 @@ bool Screen::preview_key(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool Screen::has_menu_shortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    const QList<QAction *> actions = findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void Screen::request_activation()

@@ -8,6 +8,12 @@
 class QAbstractButton;
 class QKeyEvent;
 
+// A caption and a close box, no minimise or maximise button.
+inline constexpr Qt::WindowFlags no_min_max_window = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// The same with a fixed border: no resize handles.
+inline constexpr Qt::WindowFlags fixed_border_window = no_min_max_window | Qt::MSWindowsFixedSizeDialogHint;
+
 // Base of every top-level screen: its name for the screen operations, its activate actions,
 // the default button for Enter, and whether it has been closed (for handlers resuming after a pause).
 class Screen : public QMainWindow
@@ -30,6 +36,9 @@ public:
 
     // Sees every key press meant for a control of this screen, before that control; true swallows the key.
     virtual bool preview_key(QKeyEvent *event);
+
+    // The key is the shortcut of one of the screen's enabled menu items.
+    bool has_menu_shortcut(const QKeyEvent *event) const;
 
     // Runs the activate actions once control is back in the event loop, unless the screen is gone by then.
     void request_activation();

@@ -2,13 +2,16 @@
 
 #include "app/layout.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "app/screenlayout_x11.h"
+
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -18,17 +21,35 @@ std::optional<QRect> &display_override()
     return pinned;
 }
 
-// What the window manager adds around a resizable window and around a fixed-size one (no resize handles).
-QMargins &known_margins(bool fixed)
+// Where the frame around a kind of window comes from.
+enum class FrameSource {
+    none,            // no window manager (or no window system): no frame
+    ask_in_advance,  // the X window manager tells the frame of a window before it is shown
+    first_framed,    // learned from the first screen of the kind once it has been framed
+};
+
+FrameSource &frame_source()
 {
-    static QMargins resizable;
-    static QMargins fixed_size;
-    return fixed ? fixed_size : resizable;
+    static FrameSource source = FrameSource::none;
+    return source;
 }
 
-bool has_fixed_size(const QWidget *window)
+// Window managers frame a resizable window, a fixed-size one (no resize handles) and a maximised one
+// (often no borders at all) each in their own way.
+enum class FrameKind { resizable, fixed, maximised };
+
+FrameKind frame_kind(const QWidget *window)
 {
-    return window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+    if (window->windowState().testFlag(Qt::WindowMaximized))
+        return FrameKind::maximised;
+    return window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) ? FrameKind::fixed : FrameKind::resizable;
+}
+
+// What the window manager adds around each kind of window; nothing until it is known.
+std::optional<QMargins> &known_margins(FrameKind kind)
+{
+    static std::optional<QMargins> margins[3];
+    return margins[static_cast<int>(kind)];
 }
 
 QSize outer_to_client(const QWidget *window, QSize outer)
@@ -37,26 +58,87 @@ QSize outer_to_client(const QWidget *window, QSize outer)
     return {outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom()};
 }
 
-QMargins probe_margins(bool fixed)
+// Asks the window manager about a window like those of the kind, which is created but never shown.
+std::optional<QMargins> ask_in_advance(FrameKind kind)
 {
-    QMainWindow probe;
-    probe.setGeometry(0, 0, 64, 64);
-    probe.setWindowOpacity(0.0);  // where the window system can, nobody sees the probe
-    if (fixed) {
-        probe.setWindowFlags(probe.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
-        probe.setFixedSize(64, 64);
+    QMainWindow model;
+    if (kind == FrameKind::fixed) {
+        model.setWindowFlags(model.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+        model.setFixedSize(64, 64);
     }
-    probe.show();
-    QElapsedTimer clock;
-    clock.start();
-    QMargins margins;
-    while (clock.elapsed() < 300 && margins.isNull()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-        margins = probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
+    return x11_frame::frame_in_advance(&model, kind == FrameKind::maximised);
+}
+
+// Watches a screen placed while the frame of its kind was not known: once the window manager has framed it
+// (or another screen of its kind has taught the frame meanwhile), it is placed again so that its outer frame
+// is where it should be. It looks for a while after each showing.
+class FrameWatch : public QObject
+{
+public:
+    static constexpr QLatin1StringView name{"frame_watch"};
+
+    FrameWatch(QWidget *window, std::function<void(QWidget *)> place_again)
+        : QObject(window), window_(window), place_again_(std::move(place_again))
+    {
+        setObjectName(name);
+        poll_.setInterval(10);
+        connect(&poll_, &QTimer::timeout, this, [this] { look(); });
+        window->installEventFilter(this);
+        if (window->isVisible())
+            poll_.start();
     }
-    probe.hide();
-    return margins;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            looks_ = 0;
+            poll_.start();
+        }
+        return false;
+    }
+
+private:
+    void look()
+    {
+        const FrameKind kind = frame_kind(window_);
+        if (!known_margins(kind)) {
+            const QWindow *handle = window_->windowHandle();
+            if (!window_->isVisible() || !handle || handle->frameMargins().isNull()) {
+                if (++looks_ > 300)  // not framed after a few seconds: look again at the next showing
+                    poll_.stop();
+                return;
+            }
+            known_margins(kind) = handle->frameMargins();
+        }
+        poll_.stop();
+        window_->removeEventFilter(this);
+        place_again_(window_);
+        deleteLater();
+    }
+
+    QWidget *window_;
+    std::function<void(QWidget *)> place_again_;
+    QTimer poll_;
+    int looks_ = 0;
+};
+
+// Sizes a window's client area; a window of fixed size keeps a fixed size.
+void resize_client(QWidget *window, QSize client)
+{
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(client);
+    else
+        window->resize(client);
+}
+
+// After placing a screen: where its frame is still to be learned, watch for it.
+void learn_when_framed(QWidget *window, std::function<void(QWidget *)> place_again)
+{
+    if (frame_source() != FrameSource::first_framed || known_margins(frame_kind(window)) ||
+        window->findChild<QObject *>(FrameWatch::name, Qt::FindDirectChildrenOnly))
+        return;
+    new FrameWatch(window, std::move(place_again));
 }
 
 } // namespace
@@ -76,24 +158,50 @@ void set_display_override(std::optional<QRect> display)
 
 QMargins frame_margins(const QWidget *window)
 {
-    return known_margins(has_fixed_size(window));
+    const FrameKind kind = frame_kind(window);
+    std::optional<QMargins> &known = known_margins(kind);
+    if (!known && frame_source() == FrameSource::ask_in_advance) {
+        known = ask_in_advance(kind);
+        if (!known)
+            frame_source() = FrameSource::first_framed;  // the manager did not answer: learn it from the screens
+    }
+    return known.value_or(QMargins());
 }
 
 void learn_frame_margins()
 {
-    // Only a real window system draws frames; the margins show once the window manager has framed a probe.
+    for (const FrameKind kind : {FrameKind::resizable, FrameKind::fixed, FrameKind::maximised})
+        known_margins(kind).reset();
+    // Only a real window system draws frames. No window is shown and nothing is waited for here: without a
+    // window manager there is no frame; an X window manager is asked about each kind of window when the first
+    // screen of that kind is placed; otherwise the first screen of each kind is placed again once framed.
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
-        return;
-    known_margins(false) = probe_margins(false);
-    known_margins(true) = probe_margins(true);
+    if (platform == QLatin1String("xcb")) {
+        switch (x11_frame::window_manager()) {
+        case x11_frame::Manager::none:
+            frame_source() = FrameSource::none;
+            break;
+        case x11_frame::Manager::answers_in_advance:
+            frame_source() = FrameSource::ask_in_advance;
+            break;
+        case x11_frame::Manager::frames_only_when_shown:
+            frame_source() = FrameSource::first_framed;
+            break;
+        }
+    } else {
+        frame_source() = platform == QLatin1String("wayland") ? FrameSource::first_framed : FrameSource::none;
+    }
+    if (frame_source() == FrameSource::none)
+        for (const FrameKind kind : {FrameKind::resizable, FrameKind::fixed, FrameKind::maximised})
+            known_margins(kind) = QMargins();
 }
 
 void fill_screen(QMainWindow *window)
 {
     const QRect display = display_geometry();
     window->move(display.topLeft());  // a top-level window's position is that of its frame
-    window->resize(outer_to_client(window, display.size()));
+    resize_client(window, outer_to_client(window, display.size()));
+    learn_when_framed(window, [](QWidget *framed) { fill_screen(static_cast<QMainWindow *>(framed)); });
 }
 
 void declare_maximised(QWidget *window)
@@ -104,8 +212,9 @@ void declare_maximised(QWidget *window)
 
 void size_and_center(QWidget *window, QSize outer)
 {
-    window->resize(outer_to_client(window, outer));
+    resize_client(window, outer_to_client(window, outer));
     center_on_screen(window);
+    learn_when_framed(window, [outer](QWidget *framed) { size_and_center(framed, outer); });
 }
 
 void center_on_screen(QWidget *window)

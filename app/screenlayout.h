@@ -17,9 +17,11 @@ QRect display_geometry();
 void set_display_override(std::optional<QRect> display);
 
 // What the window manager adds around the window's client area (title bar, borders); fixed-size windows
-// (Qt::MSWindowsFixedSizeDialogHint, set before sizing) get no resize handles. Learned at start-up from
-// probe windows; zero where there is no window manager.
+// (Qt::MSWindowsFixedSizeDialogHint) get no resize handles, maximised ones often no borders: set both before
+// sizing. Zero where no window manager runs. An X window manager is asked in advance, no window shown; where it
+// cannot tell, the first screen of each kind is placed again once it has been framed.
 QMargins frame_margins(const QWidget *window);
+// At start-up: finds out whether and how the frames can be known; shows nothing and waits for nothing.
 void learn_frame_margins();
 
 // Outer frame, title bar included, covers the whole display; not maximised.

@@ -166,6 +166,15 @@ void ScreenOps::install_key_preview()
 
 bool ScreenOps::eventFilter(QObject *watched, QEvent *event)
 {
+    // A text box would keep Ctrl+X (cut) and Ctrl+K for itself: the screen's menu shortcuts win.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        auto *screen = qobject_cast<Screen *>(static_cast<QWidget *>(watched)->window());
+        if (screen && screen->has_menu_shortcut(static_cast<QKeyEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);

@@ -2,7 +2,10 @@
 
 #include "app/appstate.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
+
+Q_LOGGING_CATEGORY(settings_log, "torupo.settings")
 
 namespace {
 
@@ -28,9 +31,21 @@ void load_settings(AppState &state)
     state.records_enabled = parse_settings_flag(settings.value(key(), QStringLiteral("False")).toString());
 }
 
-void save_settings(const AppState &state)
+bool save_settings(const AppState &state)
 {
     QSettings settings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri"));
+    const QVariant before = settings.value(key());
     settings.setValue(key(), state.records_enabled ? QStringLiteral("True") : QStringLiteral("False"));
     settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    qCWarning(settings_log).noquote() << "cannot write the setting to" << settings.fileName() << "- status"
+                                      << settings.status();
+    // QSettings keeps the unwritten value for the whole process: put back what is really stored,
+    // so a later load_settings reads the truth
+    if (before.isValid())
+        settings.setValue(key(), before);
+    else
+        settings.remove(key());
+    return false;
 }

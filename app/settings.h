@@ -11,4 +11,6 @@ struct AppState;
 bool parse_settings_flag(const QString &text);
 
 void load_settings(AppState &state);
-void save_settings(const AppState &state);
+// False when the setting could not be written (an unwritable settings folder or file); the stored value
+// is then unchanged, and load_settings still reads it.
+bool save_settings(const AppState &state);

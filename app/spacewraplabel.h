@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-// A label that breaks its text into lines only at blanks, as the platform's labels do; Qt would also
+// A label that breaks its text into lines only at blanks, so "こたえは   7" stays together; Qt would also
 // break between any two kana. The text itself stays as it was set.
 class SpaceWrapLabel : public QLabel
 {

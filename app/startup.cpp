@@ -4,8 +4,8 @@
 #include "app/fonts.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/screenregistry.h"
 #include "app/settings.h"
+#include "records/datafile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,18 +25,22 @@ void set_program_folder(const QString &folder)
     pinned_folder() = folder;
 }
 
+QString program_folder()
+{
+    return pinned_folder().isEmpty() ? QCoreApplication::applicationDirPath() : pinned_folder();
+}
+
 void enter_program_folder()
 {
-    // Every data file is opened by its bare name relative to this folder.
-    QDir::setCurrent(pinned_folder().isEmpty() ? QCoreApplication::applicationDirPath() : pinned_folder());
+    QDir::setCurrent(program_folder());
 }
 
 void start_program()
 {
     map_font_faces();
+    ignore_file_size_signal();
     enter_program_folder();
     load_settings(app_state());
     learn_frame_margins();
-    register_all_screens();
     screens().open(ScreenName::title);
 }

@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// Makes the program folder current, reads the setting and opens the title screen.
+// Makes the program folder current, reads the setting and opens the title screen; the screens are registered first.
 // Needs the QApplication; call before any widget exists.
 void start_program();
 
-// Makes the program folder current: the executable's folder, unless one was pinned.
+// The folder of the program's data files: the executable's folder, unless one was pinned.
+QString program_folder();
+
+// Makes the program folder current.
 void enter_program_folder();
 
 // Tests pin the program folder to a folder of their own; an empty text restores the executable's folder.

@@ -1,7 +1,102 @@
 #include "records/datafile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(data_files_log, "torupo.datafiles")
+
+namespace {
+
+FileProblem problem_of(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileProblem::disk_full;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENOTDIR:
+    case ENOENT:
+        return FileProblem::not_permitted;
+    default:
+        return FileProblem::other;
+    }
+}
+
+FileResult system_failure(const char *step, const QString &path, int error)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    qCWarning(data_files_log).noquote() << "cannot" << step << path << "-" << text;
+    return FileResult::failed(problem_of(error), text);
+}
+
+// Temporary files of our own naming (mkstemp: six letters or digits after the name) left by a copy
+// that died before its rename.
+void remove_leftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir folder = info.dir();
+    // no name filter: a learner's name may hold the filter's own wildcard characters
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates)
+        if (ours.match(name).hasMatch() && folder.remove(name))
+            qCInfo(data_files_log).noquote() << "removed the leftover" << folder.filePath(name);
+}
+
+// What a newly created file would get: 0666 less the umask; an existing file keeps its own.
+mode_t permissions_for(const QByteArray &final_path)
+{
+    struct stat old {};
+    if (::stat(final_path.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool write_all(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+QString DataFolder::file(const QString &name) const
+{
+    return QDir(path).filePath(name);
+}
+
+FileResult FileResult::failed(FileProblem problem, const QString &error)
+{
+    return {false, problem, error};
+}
 
 std::optional<QByteArray> read_whole_file(const QString &path)
 {
@@ -16,17 +111,69 @@ std::optional<QByteArray> read_whole_file(const QString &path)
 
 FileResult write_whole_file(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // no fallback to writing in place: that could leave half a file behind
-    file.setDirectWriteFallback(false);
-    // unbuffered, so a failed write is seen here: Qt 6.4's commit() ignores a failed flush of its
-    // buffer and would rename a short file over the old one
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    // on any failure the destructor removes the temporary file and the old file stays as it was
-    if (file.write(bytes) != bytes.size())
-        return {false, file.errorString()};
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {};
+    remove_leftovers(path);
+    const QByteArray final_path = QFile::encodeName(path);
+    QByteArray temporary = final_path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return system_failure("create a file beside", path, errno);
+    const char *step = nullptr;
+    int error = 0;
+    if (::fchmod(fd, permissions_for(final_path)) != 0)
+        step = "set the permissions of a file beside";
+    else if (!write_all(fd, bytes))
+        step = "write";
+    // on the disk before the rename, so a power cut cannot leave an empty file in the old one's place
+    else if (::fsync(fd) != 0)
+        step = "flush";
+    if (step)
+        error = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    if (!step && ::rename(temporary.constData(), final_path.constData()) != 0) {
+        step = "replace";
+        error = errno;
+    }
+    if (!step)
+        return {};
+    ::unlink(temporary.constData());
+    return system_failure(step, path, error);
+}
+
+DataFileLock::DataFileLock(const QString &path) : lock_(lock_path(path)), folder_(QFileInfo(path).absolutePath())
+{
+    lock_.setStaleLockTime(stale_lock_ms);
+    held_ = lock_.tryLock(wait_ms);
+    if (!held_)
+        qCWarning(data_files_log).noquote() << "cannot lock" << path << "- error" << lock_.error();
+}
+
+FileResult DataFileLock::failure() const
+{
+    switch (lock_.error()) {
+    case QLockFile::NoError:
+        return {};
+    case QLockFile::LockFailedError:
+        return FileResult::failed(FileProblem::busy, QStringLiteral("the lock is held by another process"));
+    case QLockFile::PermissionError:
+        return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the lock file cannot be created"));
+    case QLockFile::UnknownError:
+        break;
+    }
+    // QLockFile gives no reason: a full disk is told as such, anything else as a plain failure
+    if (QStorageInfo(folder_).bytesAvailable() == 0)
+        return FileResult::failed(FileProblem::disk_full, QStringLiteral("no room for the lock file"));
+    return FileResult::failed(FileProblem::other, QStringLiteral("the lock file cannot be written"));
+}
+
+QString DataFileLock::lock_path(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+void ignore_file_size_signal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,21 +1,73 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLockFile>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <optional>
 
-// Whole-file reads and writes for the program's data files.
+// Whole-file reads and writes for the program's data files, and the lock that two copies of the
+// program working on one folder share.
+
+Q_DECLARE_LOGGING_CATEGORY(data_files_log)
+
+// The folder that holds the data files. Every data file is named relative to it, never to the current folder.
+struct DataFolder
+{
+    QString path;
+
+    QString file(const QString &name) const;
+};
+
+// Why a write failed, in the terms a teacher is told.
+enum class FileProblem {
+    none,
+    disk_full,      // no room left (a full disk, a quota, a file size limit)
+    not_permitted,  // the folder or the file may not be written, the disk is read-only, or a folder is in the way
+    busy,           // another copy of the program kept the file locked
+    no_converter,   // the C library cannot convert text to code page 932
+    other,
+};
 
 struct FileResult
 {
     bool ok = true;
-    QString error;  // why it failed, in the system's words; empty when ok
+    FileProblem problem = FileProblem::none;
+    QString error;  // the system's own words, for the log; empty when ok
+
+    static FileResult failed(FileProblem problem, const QString &error);
 };
 
 // The whole file; nothing when it does not exist or cannot be read.
 std::optional<QByteArray> read_whole_file(const QString &path);
 
-// Replaces the file's content with `bytes` through a temporary file in the same folder that is renamed
-// over the old one, so a failure or a crash at any moment leaves the old file whole.
+// Replaces the file's content with `bytes` through a temporary file "<path>.XXXXXX" in the same folder
+// that is renamed over the old one, so a failure or a crash at any moment leaves the old file whole.
+// Temporary files of that naming left by an earlier crash are removed first: call it with the file's lock held.
 FileResult write_whole_file(const QString &path, const QByteArray &bytes);
+
+// "<path>.lock", held while the file is read or written. A lock left by a copy that has died
+// (or one older than stale_lock_ms) is taken over, so a crashed copy never blocks the next.
+class DataFileLock
+{
+public:
+    static constexpr int stale_lock_ms = 10'000;
+    static constexpr int wait_ms = 15'000;
+
+    explicit DataFileLock(const QString &path);
+
+    bool held() const { return held_; }
+    FileResult failure() const;  // why it is not held
+
+    static QString lock_path(const QString &path);
+
+private:
+    QLockFile lock_;
+    QString folder_;
+    bool held_ = false;
+};
+
+// A write past the file size limit then fails with EFBIG like any other failed write, instead of the
+// kernel ending the program with SIGXFSZ. Start-up calls it once.
+void ignore_file_size_signal();

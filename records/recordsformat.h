@@ -16,7 +16,7 @@ struct ParsedRecords
     bool damaged = false;   // the count was missing, not a number or above the capacity, or the rows ran out
 };
 
-// Never fails. Fields are read as the program has always read them: blanks before a field are skipped;
+// Never fails, so any file a teacher has reads as far as it is whole. Blanks before a field are skipped;
 // a field in double quotes is the text up to the next double quote, and reading goes on after the next
 // comma or line end; a bare field runs to the next comma or line end, without trailing blanks.
 // A count that is not a number reads every complete row that follows, up to the capacity.

@@ -1,28 +1,49 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [click=CONTROL] [wait=MS]
+//               [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+// answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
+// numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows.
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/drill.h"
 #include "app/fonts.h"
+#include "app/messagebox.h"
+#include "app/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/screenregistry.h"
 #include "app/startup.h"
+#include "program/screenregistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 
 #include <map>
+#include <optional>
 
 namespace {
+
+// The given draws first, then the clock-seeded source.
+class ScriptThenClock final : public RandomSource
+{
+public:
+    QList<double> draws;
+
+    double next() override { return draws.isEmpty() ? clock_.next() : draws.takeFirst(); }
+    void reseed() override { clock_.reseed(); }
+
+private:
+    ClockSeededRandom clock_;
+};
 
 int fail(const QString &message)
 {
@@ -56,6 +77,8 @@ int main(int argc, char *argv[])
     AppState &state = app_state();
     int wait_ms = 700;
     QString click_name;
+    ScriptThenClock random;
+    std::optional<MessageAnswer> box_answer;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -74,6 +97,12 @@ int main(int argc, char *argv[])
             click_name = value;
         else if (key == QLatin1String("wait"))
             wait_ms = value.toInt();
+        else if (key == QLatin1String("answer"))
+            box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
+        else if (key == QLatin1String("draws")) {
+            for (const QString &draw : value.split(QLatin1Char(',')))
+                random.draws.append(draw.toDouble());
+        }
         else
             return fail(QStringLiteral("unknown option ") + option);
     }
@@ -85,13 +114,14 @@ int main(int argc, char *argv[])
     learn_frame_margins();
     register_all_screens();
     screens().set_end_action([] {});
+    set_screen_random(&random);
+    if (box_answer)
+        set_message_responder([&box_answer](const MessageRequest &request) {
+            return request.buttons == MessageButtons::ok ? MessageAnswer::ok : *box_answer;
+        });
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
-        const CatalogueEntry &entry = catalogue_entry(state.exercise_index);
-        state.exercise_name = entry.list_text;
-        screen = screens().open_exercise(state.exercise_index);
-        if (!entry.sign.isEmpty())
-            state.operator_sign = entry.sign;
+        screen = start_exercise(state.exercise_index);
     } else if (const auto found = names.find(args[1]); found != names.end()) {
         screen = screens().open(found->second);
     } else {
@@ -102,11 +132,29 @@ int main(int argc, char *argv[])
     // and the picture is taken at the end, also when the click's handler is still pausing.
     if (!click_name.isEmpty())
         QTimer::singleShot(wait_ms / 2, screen, [screen, click_name] {
-            if (QWidget *target = screen->findChild<QWidget *>(click_name)) {
+            // in the order given; a menu item is chosen by its name
+            const QPointer<Screen> open(screen);
+            for (const QString &name : click_name.split(QLatin1Char(','))) {
+                if (!open)
+                    return;
+                if (auto *item = screen->findChild<QAction *>(name)) {
+                    item->trigger();
+                    continue;
+                }
+                QWidget *target = screen->findChild<QWidget *>(name);
+                if (!target)
+                    continue;
                 const QPointF middle(target->width() / 2.0, target->height() / 2.0);
                 QMouseEvent press(QEvent::MouseButtonPress, middle, target->mapToGlobal(middle), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
+                const QPointer<QWidget> still(target);
                 QApplication::sendEvent(target, &press);
+                // a button answers on release; the screen may be gone by then
+                if (still) {
+                    QMouseEvent release(QEvent::MouseButtonRelease, middle, target->mapToGlobal(middle),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &release);
+                }
             }
         });
     QPixmap shot;
@@ -125,5 +173,6 @@ int main(int argc, char *argv[])
     if (!shot.save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
+    set_screen_random(nullptr);
     return 0;
 }

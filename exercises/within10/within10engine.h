@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/drillcounter.h"
+
 #include <QRect>
 #include <QString>
 
@@ -17,7 +19,8 @@ class Within10Engine
 {
 public:
     static constexpr int label_count = 10;
-    static constexpr int drill_length = 10;
+    static constexpr int drill_length = DrillCounter::drill_length;
+    static constexpr int praise_picture_count = 5;
     static constexpr int start_point = 24;  // im(0)'s place in the play area, the grid's corner
 
     // The opening state: problem 1, speed 5, start directions, every label at the start point.
@@ -33,12 +36,16 @@ public:
     int answer() const;                  // 0..9
     bool is_right(int digit) const;      // digit: the clicked label's index
 
-    qint16 problem_number() const { return problem_number_; }  // 1..10
+    qint16 problem_number() const { return counter_.problem_number(); }  // 1..10
+    qint16 right_answers() const { return counter_.right_answers(); }
+    void count_right();
     // Next problem; true when the drill is over (problem_number has passed 10).
     bool advance();
-    // もういちど: problem 1 again; speed and labels stay. The screen resets correct_count
-    // and draws the new problem.
+    // もういちど: problem 1 again, no right answers; speed and labels stay. The screen draws the new problem.
     void restart();
+
+    // After a right answer: which of the praise pictures shows, from a freshly seeded draw.
+    int draw_praise_picture();
 
     qint16 speed_step() const { return speed_step_; }
     void set_speed(int speed_step);      // 10, 5 or 2 pixels per tick; takes effect at the next tick
@@ -72,7 +79,7 @@ private:
     qint16 first_number_ = 0;
     qint16 second_number_ = 0;
     bool adding_ = true;
-    qint16 problem_number_ = 1;
+    DrillCounter counter_;
     qint16 speed_step_ = 5;
     std::array<qint16, label_count> direction_{};
     std::array<qint16, label_count> step_x_{};

@@ -1,11 +1,11 @@
 #include "exercises/within10/within10screen.h"
 
 #include "app/appstate.h"
-#include "app/drill.h"
+#include "app/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "app/randomsource.h"
+#include "app/picturebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/sound.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSvgWidget>
 #include <QTimer>
 
@@ -30,65 +29,26 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
                                                       ":/pictures/panda.svg", ":/pictures/squirrel.svg",
                                                       ":/pictures/rabbit.svg"};
 
-// The window's own painting: the gradient, once the screen has been activated.
-class GradientArea : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    void paint_gradient()
-    {
-        painted_ = true;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (!painted_)
-            return;
-        QPainter painter(this);
-        painter.setPen(Qt::NoPen);
-        painter.setClipRegion(event->region());
-        for (const GradientBand &band : gradient_bands(width(), height()))
-            painter.fillRect(band.area, QColor(0, 255, band.blue));
-    }
-
-private:
-    bool painted_ = false;
-};
-
-QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
-{
-    auto *label = named(new QLabel(parent), name);
-    label->setFont(gothic(12, bold));
-    label->setAlignment(Qt::AlignCenter);
-    colour_label(label, colour);
-    return label;
-}
-
 } // namespace
 
-frm1nentasu::frm1nentasu() : Screen(ScreenName::within10), random_(screen_random()), engine_(random_)
+frm1nentasu::frm1nentasu() : ExerciseScreen(ScreenName::within10), engine_(random())
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(no_min_max_window);
     make_controls();
     make_menus();
+    declare_maximised(this);  // before placing: a maximised window has a frame of its own
     place_controls();
-    declare_maximised(this);
     opening_texts();
-    random_.reseed();
-    AppState &state = app_state();
-    state.correct_count = 0;
-    state.judging = false;
     timer1->start();
     Timer2->start();
 }
 
 void frm1nentasu::make_controls()
 {
-    auto *area = new GradientArea(this);
+    // the window's persistent image: the gradient is painted into it at activation and stays under the controls
+    auto *area = new PictureBox(this);
+    fill_background(area, window_colour());
+    area->clear();
     setCentralWidget(area);
     const QColor text = palette().color(QPalette::WindowText);
     lblkai = transparent_label(area, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
@@ -101,15 +61,14 @@ void frm1nentasu::make_controls()
     pic1 = named(new QFrame(area), QStringLiteral("pic1"));
     pic1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pic1->setLineWidth(2);
-    fill_background(pic1, palette().color(QPalette::Window));
+    fill_background(pic1, window_colour());
     play_area_ = new QWidget(pic1);
-    for (int i = 0; i < Within10Engine::label_count; ++i) {
-        QLabel *label = transparent_label(play_area_, QStringLiteral("im(%1)").arg(i),
-                                          QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
+    make_array(im, QStringLiteral("im"), [this](int i) {
+        auto *label = transparent_label(play_area_, {}, QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
-        im[static_cast<std::size_t>(i)] = label;
-    }
+        return label;
+    });
 
     lblyattane = named(new SpaceWrapLabel(area), QStringLiteral("lblyattane"));
     lblyattane->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -117,11 +76,11 @@ void frm1nentasu::make_controls()
     lblyattane->setFont(gothic(12, true));
     lblyattane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblyattane->hide();
-    for (std::size_t k = 0; k < imgyattane.size(); ++k) {
-        imgyattane[k] = named(new QSvgWidget(QLatin1String(praise_pictures[k]), area),
-                              QStringLiteral("imgyattane(%1)").arg(k));
-        imgyattane[k]->hide();
-    }
+    make_array(imgyattane, QStringLiteral("imgyattane"), [area](int k) {
+        auto *picture = new QSvgWidget(QLatin1String(praise_pictures[static_cast<std::size_t>(k)]), area);
+        picture->hide();
+        return picture;
+    });
 
     timer1 = named(new QTimer(this), QStringLiteral("timer1"));
     timer1->setInterval(100);
@@ -143,10 +102,7 @@ void frm1nentasu::make_menus()
     mnuslow = named(mnuhayasa->addAction(within10_texts::slow_item()), QStringLiteral("mnuslow"));
 
     connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
-    connect(mnutigau, &QAction::triggered, this, [] {
-        screens().open(ScreenName::title);
-        screens().close(ScreenName::within10);
-    });
+    connect(mnutigau, &QAction::triggered, this, [this] { back_to_title(); });
     connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
     connect(mnuhai, &QAction::triggered, this, [this] { engine_.set_speed(10); });
     connect(mnufutuu, &QAction::triggered, this, [this] { engine_.set_speed(5); });
@@ -170,6 +126,8 @@ void frm1nentasu::place_controls()
     place_fractional(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
     for (QSvgWidget *picture : imgyattane)
         place_fractional(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
+    for (QWidget *control : std::initializer_list<QWidget *>{lblkai, lblmon1, lblkeisan, lblmon2, lblten, lblten2})
+        keep_inside(control, client_size(this));
     set_point_size(lblkai, fifths_font(h, 30, 579));
     set_point_size(lblmon1, fifths_font(h, 120, 579));
     set_point_size(lblkeisan, fifths_font(h, 100, 579));
@@ -191,7 +149,6 @@ void frm1nentasu::place_controls()
 
 void frm1nentasu::opening_texts()
 {
-    const AppState &state = app_state();
     lblmon1->setText(within10_texts::placeholder_number());
     lblmon2->setText(within10_texts::placeholder_number());
     lblkeisan->setText(plus_sign());
@@ -200,27 +157,17 @@ void frm1nentasu::opening_texts()
     lblten2->setText(within10_texts::points_word());
     for (int i = 0; i < Within10Engine::label_count; ++i)
         im[static_cast<std::size_t>(i)]->setText(QString::number(i));
-    setWindowTitle(state.records_enabled ? caption_with_learner(within10_texts::opening_caption())
-                                         : within10_texts::opening_caption());
-}
-
-QString frm1nentasu::caption_with_learner(const QString &caption) const
-{
-    const AppState &state = app_state();
-    if (!state.records_enabled)
-        return caption;
-    return caption + (state.learner_name.isEmpty()
-                          ? QStringLiteral("　　みんなでがくしゅう")
-                          : QStringLiteral("　　") + state.learner_name + QStringLiteral("さんががくしゅう"));
+    set_caption(within10_texts::opening_caption());
 }
 
 void frm1nentasu::activate_actions()
 {
     const QString sign = app_state().operator_sign;
-    static_cast<GradientArea *>(centralWidget())->paint_gradient();
+    auto *area = static_cast<PictureBox *>(centralWidget());
+    for (const GradientBand &band : gradient_bands(area->width(), area->height()))
+        area->fill_rect(band.area, QColor(0, 255, band.blue));
     lblkeisan->setText(sign);
-    setWindowTitle(caption_with_learner(sign == plus_sign() ? within10_texts::adding_caption()
-                                                            : within10_texts::subtracting_caption()));
+    set_caption(sign == plus_sign() ? within10_texts::adding_caption() : within10_texts::subtracting_caption());
     new_problem();
 }
 
@@ -236,11 +183,35 @@ bool frm1nentasu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (std::size_t i = 0; i < im.size(); ++i)
             if (watched == im[i]) {
-                answer(static_cast<int>(i));
+                const QPoint pointer = im[i]->mapTo(play_area_, static_cast<QMouseEvent *>(event)->position().toPoint());
+                const int glyph = digit_at(pointer);
+                answer(glyph >= 0 ? glyph : static_cast<int>(i));
                 return true;
             }
     }
     return Screen::eventFilter(watched, event);
+}
+
+QRect frm1nentasu::glyph_area(int digit) const
+{
+    const QLabel *label = im[static_cast<std::size_t>(digit)];
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    // where the label draws its centred text, then the ink of the digit within that line
+    const QRect line = metrics.boundingRect(label->contentsRect(), int(label->alignment()), text);
+    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent()).translated(label->pos());
+}
+
+int frm1nentasu::digit_at(QPoint pointer) const
+{
+    // A square label is about twice as wide as its digit and may cover a neighbour's digit: the child
+    // meant the digit it points at. Later children are drawn on top, so they are asked first.
+    const QObjectList stack = play_area_->children();
+    for (auto child = stack.crbegin(); child != stack.crend(); ++child)
+        for (std::size_t i = 0; i < im.size(); ++i)
+            if (*child == im[i] && im[i]->isVisible() && glyph_area(static_cast<int>(i)).contains(pointer))
+                return static_cast<int>(i);
+    return -1;
 }
 
 void frm1nentasu::answer(int digit)
@@ -249,16 +220,16 @@ void frm1nentasu::answer(int digit)
     if (!pic1->isVisible())
         return;
     timer1->stop();
+    new_answer();
     if (engine_.is_right(digit))
         answer_right();
     else
         answer_wrong();
-    const int this_answer = ++answers_under_way_;
-    if (!pause_open(2) || this_answer != answers_under_way_)
+    if (!answer_pause(2))
         return;  // closed, or もういちど took over meanwhile
     hide_feedback();
     if (engine_.advance()) {
-        end_drill(ScreenName::within10);
+        finish_drill();
         return;
     }
     resume_play();
@@ -270,10 +241,10 @@ void frm1nentasu::answer_right()
 {
     play_cue(Cue::correct, PlayMode::async);
     AppState &state = app_state();
-    ++state.correct_count;
+    engine_.count_right();
+    state.correct_count = engine_.right_answers();
     pic1->hide();
-    random_.reseed();
-    imgyattane[static_cast<std::size_t>(draw_below(random_, 5))]->show();
+    imgyattane[static_cast<std::size_t>(engine_.draw_praise_picture())]->show();
     lblten->setText(QString::number(state.points()));
 }
 
@@ -307,12 +278,12 @@ void frm1nentasu::restart()
 {
     // Chosen during the feedback of an answer: that answer's remaining steps are dropped, and play goes on.
     if (!pic1->isVisible()) {
-        ++answers_under_way_;
+        take_over();
         hide_feedback();
         resume_play();
     }
     engine_.restart();
-    app_state().correct_count = 0;
+    app_state().correct_count = engine_.right_answers();
     lblten->setText(QStringLiteral("0"));
     lblkai->setText(QStringLiteral("1"));
     new_problem();

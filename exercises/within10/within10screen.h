@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen.h"
+#include "app/exercisescreen.h"
 #include "exercises/within10/within10engine.h"
 
 #include <array>
@@ -10,11 +10,10 @@ class QFrame;
 class QLabel;
 class QSvgWidget;
 class QTimer;
-class RandomSource;
 class SpaceWrapLabel;
 
 // The within-10 game: ten coloured digits bounce about the play area and the pupil clicks the answer.
-class frm1nentasu : public Screen
+class frm1nentasu : public ExerciseScreen
 {
     Q_OBJECT
 
@@ -46,6 +45,11 @@ public:
     // One answer: the click on im(digit). Public so the play area's labels and tests share one path.
     void answer(int digit);
 
+    // The ink of im(digit)'s digit in the play area's pixels.
+    QRect glyph_area(int digit) const;
+    // The digit whose drawn glyph is under `pointer` (play area pixels), the topmost where glyphs overlap; -1: none.
+    int digit_at(QPoint pointer) const;
+
 protected:
     void activate_actions() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,12 +67,9 @@ private:
     void restart();
     void move_labels();
     void show_label_positions();
-    QString caption_with_learner(const QString &caption) const;
 
-    RandomSource &random_;
     Within10Engine engine_;
     QWidget *play_area_ = nullptr;  // inside pic1's border: the labels' coordinates and clip
     double label_size_ = 0;
     int client_height_ = 0;
-    int answers_under_way_ = 0;     // bumped by もういちど, so a paused answer knows it was overtaken
 };

@@ -3,7 +3,6 @@
 #include "app/drill.h"
 #include "app/fonts.h"
 #include "app/screenlayout.h"
-#include "app/screenops.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,8 +29,5 @@ PlaceholderScreen::PlaceholderScreen(ScreenName name) : Screen(name)
     column->addWidget(cmdowari, 0, Qt::AlignCenter);
     connect(cmdowari, &QPushButton::clicked, this, [this] { end_drill(screen_name()); });
     set_default_button(cmdmodoru);
-    connect(cmdmodoru, &QPushButton::clicked, this, [this] {
-        screens().open(ScreenName::title);
-        screens().close(screen_name());
-    });
+    connect(cmdmodoru, &QPushButton::clicked, this, [this] { back_to_title(screen_name()); });
 }

@@ -16,7 +16,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QIdentityProxyModel>
+#include <QTableView>
 #include <QValidator>
 
 namespace {
@@ -35,6 +36,47 @@ public:
     }
 };
 
+// Shows the records table in the grid: the headings and row labels, each column's alignment, and the
+// plain cell colours of the window.
+class GridModel : public QIdentityProxyModel
+{
+public:
+    GridModel(RecordsTable *table, QList<GridColumn> columns, QPalette palette, QObject *parent)
+        : QIdentityProxyModel(parent), columns_(std::move(columns)), palette_(std::move(palette))
+    {
+        setSourceModel(table);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::TextAlignmentRole:
+            return int(columns_[index.column() + 1].alignment);
+        case Qt::BackgroundRole:
+            return QBrush(palette_.color(QPalette::Base));
+        case Qt::ForegroundRole:
+            return QBrush(palette_.color(QPalette::Text));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return section >= 0 && section + 1 < columns_.size() ? columns_[section + 1].heading : QString();
+        return section < labelled_rows ? records_texts::row_label(section + 1) : QString();
+    }
+
+private:
+    QList<GridColumn> columns_;
+    QPalette palette_;
+};
+
 } // namespace
 
 QList<GridColumn> parse_grid_format(const QString &format)
@@ -51,7 +93,7 @@ QList<GridColumn> parse_grid_format(const QString &format)
     return columns;
 }
 
-frmkekka::frmkekka() : Screen(ScreenName::records)
+frmkekka::frmkekka() : Screen(ScreenName::records), folder_{program_folder()}
 {
     enter_program_folder();
     setWindowTitle(records_texts::caption());
@@ -62,23 +104,31 @@ frmkekka::frmkekka() : Screen(ScreenName::records)
     set_up_grid();
 
     AppState &state = app_state();
-    read_records(table_, state);
-    txtnamae->setText(state.record_count >= 1 ? table_.row(state.record_count).name : QString());
+    read_records(table_, state, folder_);
+    set_name_box(state.record_count >= 1 ? table_.row(state.record_count).name : QString());
     if (state.result_pending && append_result(table_, state))
-        report(save_records(table_, state));
-    show_table();
+        report_save(save_records(table_, state, folder_), false);
     lblnamae->setText(records_texts::name_prompt());
     if (state.learner_mode) {
-        txtnamae->setText(state.learner_name);
+        set_name_box(state.learner_name);
         setWindowTitle(records_texts::learner_caption(state.learner_name));
     }
+}
+
+void frmkekka::set_name_box(const QString &name)
+{
+    // the box holds at most 32,767 characters; a longer name is kept whole unless it is edited
+    name_ = name;
+    txtnamae->setText(name);
 }
 
 void frmkekka::make_controls()
 {
     auto *area = new QWidget(this);
     setCentralWidget(area);
-    Grid1 = named(new QTableWidget(RecordsTable::row_capacity, RecordRow::field_count, area), QStringLiteral("Grid1"));
+    // the window colour of the content area, white on common desktops, not the grey of dialogs
+    fill_background(area, palette().color(QPalette::Base));
+    Grid1 = named(new QTableView(area), QStringLiteral("Grid1"));
     lblnamae = named(new QLabel(area), QStringLiteral("lblnamae"));
     txtnamae = named(new QLineEdit(area), QStringLiteral("txtnamae"));
     cmdkesu = named(new QPushButton(records_texts::erase_button(), area), QStringLiteral("cmdkesu"));
@@ -86,6 +136,13 @@ void frmkekka::make_controls()
     for (QWidget *control : std::initializer_list<QWidget *>{lblnamae, txtnamae, cmdkesu, cmdok})
         control->setFont(pgothic(9));
     txtnamae->setValidator(new StorableNameValidator(txtnamae));
+    // says why a character did not go in, where the teacher is typing
+    lblkotowari = named(new QLabel(records_texts::refused_character(), area), QStringLiteral("lblkotowari"));
+    lblkotowari->setFont(pgothic(9));
+    colour_label(lblkotowari, QColor(0xFF, 0x00, 0x00));
+    lblkotowari->hide();
+    connect(txtnamae, &QLineEdit::inputRejected, lblkotowari, &QWidget::show);
+    connect(txtnamae, &QLineEdit::textEdited, lblkotowari, &QWidget::hide);
     colour_button(cmdkesu, QColor(0xFF, 0xFF, 0x00));
     colour_button(cmdok, QColor(0x00, 0xFF, 0x00));
     set_default_button(cmdok);
@@ -93,6 +150,7 @@ void frmkekka::make_controls()
     place_control(Grid1, 580, 280, 30, 60);
     place_control(lblnamae, 200, 20, 50, 20);
     place_control(txtnamae, 150, 20, 300, 20);
+    place_control(lblkotowari, 300, 18, 300, 41);
     place_control(cmdkesu, 100, 40, 250, 360);
     place_control(cmdok, 100, 40, 400, 360);
 
@@ -119,32 +177,26 @@ void frmkekka::set_up_grid()
 {
     const QList<GridColumn> columns = parse_grid_format(records_texts::grid_format());
     Q_ASSERT(columns.size() == RecordRow::field_count + 1);
+    Grid1->setModel(new GridModel(&table_, columns, palette(), Grid1));
     Grid1->setFont(gothic(9));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::NoSelection);
     Grid1->setFocusPolicy(Qt::NoFocus);  // read-only: the keyboard stays with the name box
     Grid1->setStyleSheet(QStringLiteral(
-        "QTableWidget { background-color: #808080; gridline-color: #C0C0C0; }"
+        "QTableView { background-color: #808080; gridline-color: #C0C0C0; }"
         "QHeaderView::section, QTableCornerButton::section { background-color: #00FFFF; color: #000000;"
         " border: none; border-right: 1px solid #C0C0C0; border-bottom: 1px solid #C0C0C0; padding: 0px; }"));
     const QFontMetrics metrics(Grid1->font());
     // each column just wide enough for its heading: the blanks in the headings set the widths
     auto width_of = [&metrics](const QString &heading) { return metrics.horizontalAdvance(heading) + 6; };
 
-    QStringList headings;
-    for (int c = 1; c < columns.size(); ++c) {
-        headings << columns[c].heading;
-        Grid1->horizontalHeader()->resizeSection(c - 1, width_of(columns[c].heading));
-    }
-    Grid1->setHorizontalHeaderLabels(headings);
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    Grid1->horizontalHeader()->setFont(Grid1->font());
+    QHeaderView *headings = Grid1->horizontalHeader();
+    for (int c = 1; c < columns.size(); ++c)
+        headings->resizeSection(c - 1, width_of(columns[c].heading));
+    headings->setSectionResizeMode(QHeaderView::Fixed);
+    headings->setDefaultAlignment(Qt::AlignCenter);
+    headings->setFont(Grid1->font());
 
-    QStringList labels;
-    for (int r = 1; r <= RecordsTable::row_capacity; ++r)
-        labels << (r <= labelled_rows ? records_texts::row_label(r) : QString());
-    Grid1->setVerticalHeaderLabels(labels);
     QHeaderView *rows = Grid1->verticalHeader();
     rows->setFont(Grid1->font());
     rows->setDefaultAlignment(columns[0].alignment);
@@ -158,24 +210,7 @@ void frmkekka::set_up_grid()
     corner->setFont(Grid1->font());
     corner->setAutoFillBackground(true);
     fill_background(corner, QColor(0x00, 0xFF, 0xFF));
-    corner->setGeometry(Grid1->frameWidth(), Grid1->frameWidth(), rows->width(),
-                        Grid1->horizontalHeader()->sizeHint().height());
-
-    for (int r = 0; r < RecordsTable::row_capacity; ++r)
-        for (int c = 0; c < RecordRow::field_count; ++c) {
-            auto *cell = new QTableWidgetItem;
-            cell->setTextAlignment(columns[c + 1].alignment);
-            cell->setBackground(palette().color(QPalette::Base));
-            cell->setForeground(palette().color(QPalette::Text));
-            Grid1->setItem(r, c, cell);
-        }
-}
-
-void frmkekka::show_table()
-{
-    for (int r = 1; r <= RecordsTable::row_capacity; ++r)
-        for (int c = 0; c < RecordRow::field_count; ++c)
-            Grid1->item(r - 1, c)->setText(table_.row(r).field(c));
+    corner->setGeometry(Grid1->frameWidth(), Grid1->frameWidth(), rows->width(), headings->sizeHint().height());
 }
 
 void frmkekka::activate_actions()
@@ -186,14 +221,13 @@ void frmkekka::activate_actions()
 
 void frmkekka::ok_steps()
 {
-    const AppState &state = app_state();
+    AppState &state = app_state();
     if (state.record_count >= 1) {
         RecordRow newest = table_.row(state.record_count);
-        newest.name = txtnamae->text();
+        newest.name = txtnamae->isModified() ? txtnamae->text() : name_;
         table_.set_row(state.record_count, newest);
-        show_table();
     }
-    report(save_records(table_, state));
+    report_save(save_records(table_, state, folder_), true);
     screens().hide(ScreenName::records);
     if (!state.result_pending)
         screens().close(ScreenName::records);
@@ -201,9 +235,11 @@ void frmkekka::ok_steps()
 
 void frmkekka::erase_steps()
 {
-    if (!ask_yes_no(this, records_texts::erase_question(), records_texts::erase_title()))
+    if (!ask_before_destroying(this, records_texts::erase_question(), records_texts::erase_title()))
         return;
-    report(erase_records(app_state()));
+    const FileResult erased = erase_records(app_state(), folder_);
+    if (!erased.ok)
+        message_ok(this, records_texts::erase_failed(erased.problem), records_texts::erase_title());
     screens().close(ScreenName::records);
 }
 
@@ -221,8 +257,10 @@ void frmkekka::close_box()
     leave_without_saving();
 }
 
-void frmkekka::report(const FileResult &result)
+void frmkekka::report_save(const SaveResult &result, bool name_given)
 {
-    if (!result.ok)
-        message_ok(this, records_texts::save_failed(result.error), records_texts::erase_title());
+    if (!result.file.ok)
+        message_ok(this, records_texts::save_failed(result.file.problem), records_texts::erase_title());
+    else if (result.reread)
+        message_ok(this, records_texts::reread(name_given), records_texts::erase_title());
 }

@@ -9,7 +9,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 struct GridColumn
 {
@@ -30,9 +30,10 @@ public:
 
     const RecordsTable &table() const { return table_; }
 
-    QTableWidget *Grid1 = nullptr;  // 104 rows and 6 columns: row 0 and column 0 are headings
+    QTableView *Grid1 = nullptr;  // the table's 103 rows and 5 columns under a heading row, beside a heading column
     QLabel *lblnamae = nullptr;
     QLineEdit *txtnamae = nullptr;
+    QLabel *lblkotowari = nullptr;  // shown under the name box when it refuses a character
     QPushButton *cmdkesu = nullptr;
     QPushButton *cmdok = nullptr;
     QAction *mnukesu = nullptr;
@@ -47,11 +48,13 @@ private:
     void make_controls();
     void make_menus();
     void set_up_grid();
-    void show_table();
+    void set_name_box(const QString &name);
     void ok_steps();
     void erase_steps();
     void leave_without_saving();
-    void report(const FileResult &result);
+    void report_save(const SaveResult &result, bool name_given);
 
+    const DataFolder folder_;
     RecordsTable table_;
+    QString name_;  // the name put into the box, whole
 };

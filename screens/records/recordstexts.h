@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/datafile.h"
+
 #include <QString>
 
 namespace records_texts {
@@ -25,9 +27,38 @@ inline QString help_text() { return QStringLiteral("成績は１００回まで�
 inline QString help_title() { return QStringLiteral("成績について"); }
 inline QString erase_question() { return QStringLiteral("せいせきをけしていいですか。"); }
 inline QString erase_title() { return QStringLiteral("とるぽ１ねん"); }
-inline QString save_failed(const QString &reason)
+inline QString refused_character() { return QStringLiteral("この文字はつかえません"); }
+
+// Why a file could not be written, in words a teacher understands.
+inline QString file_problem(FileProblem problem)
 {
-    return QStringLiteral("成績を保存できませんでした。\r") + reason;
+    switch (problem) {
+    case FileProblem::disk_full:
+        return QStringLiteral("ディスクがいっぱいです。");
+    case FileProblem::not_permitted:
+        return QStringLiteral("成績のファイルかフォルダーに書きこむことができません。");
+    case FileProblem::busy:
+        return QStringLiteral("ほかのトルポが成績を使っています。しばらくしてから、もういちどためしてください。");
+    case FileProblem::no_converter:
+        return QStringLiteral("このコンピューターでは成績の文字を変換できません。");
+    case FileProblem::none:
+    case FileProblem::other:
+        break;
+    }
+    return QStringLiteral("成績のファイルに書きこむときにエラーがおきました。");
+}
+inline QString save_failed(FileProblem problem)
+{
+    return QStringLiteral("成績を保存できませんでした。\r") + file_problem(problem);
+}
+inline QString erase_failed(FileProblem problem)
+{
+    return QStringLiteral("成績を消すことができませんでした。\r") + file_problem(problem);
+}
+inline QString reread(bool name_dropped)
+{
+    return QStringLiteral("ほかのトルポで成績が書きかえられたので、成績を読みなおしました。")
+           + (name_dropped ? QStringLiteral("\r書いた名前は保存されていません。") : QString());
 }
 
 } // namespace records_texts

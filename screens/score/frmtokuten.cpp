@@ -1,44 +1,22 @@
 #include "screens/score/frmtokuten.h"
 
 #include "app/appstate.h"
+#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
+#include "app/picturearea.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "screens/score/scoretexts.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
-
-namespace {
-
-// The client area: the duck at its own size from the top-left corner, under the controls.
-class DuckArea : public QWidget
-{
-public:
-    explicit DuckArea(QWidget *parent) : QWidget(parent), duck_(QStringLiteral(":/pictures/duck.svg"), this) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        duck_.render(&painter, QRectF(QPointF(0, 0), duck_.defaultSize()));
-    }
-
-private:
-    QSvgRenderer duck_;
-};
-
-} // namespace
 
 frmtokuten::frmtokuten() : Screen(ScreenName::score)
 {
     setWindowTitle(score_texts::caption());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(fixed_border_window);
     make_controls();
     place_controls();
     show_result();
@@ -46,7 +24,9 @@ frmtokuten::frmtokuten() : Screen(ScreenName::score)
 
 void frmtokuten::make_controls()
 {
-    auto *area = new DuckArea(this);
+    // the duck at its own size from the top-left corner, under the controls
+    auto *area = new PictureArea(QStringLiteral(":/pictures/duck.svg"), this);
+    fill_background(area, window_colour());
     setCentralWidget(area);
     cmdkekka = named(new QPushButton(score_texts::view_records(), area), QStringLiteral("cmdkekka"));
     Command3 = named(new QPushButton(score_texts::finish(), area), QStringLiteral("Command3"));
@@ -78,11 +58,11 @@ void frmtokuten::make_controls()
     set_default_button(cmdkekka);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        screens().open_exercise(app_state().exercise_index);
+        start_exercise(app_state().exercise_index);
         leave();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
-        screens().open(ScreenName::title);
+        back_to_title(ScreenName::score);
         leave();
     });
     connect(Command3, &QPushButton::clicked, this, [] { screens().end_program(); });
@@ -124,6 +104,7 @@ void frmtokuten::show_result()
 {
     const AppState &state = app_state();
     Label1->setText(score_texts::heading_for(state.learner_name));
+    wrap_to_fit(Label1);  // a long name or a narrow display: the heading takes two lines rather than losing its ends
     Label2->setText(QString::number(state.points()));
     Label3->setText(score_texts::points_word());
     cmdkekka->hide();

@@ -2,6 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/design.h"
+#include "app/drill.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -22,12 +24,6 @@
 
 namespace {
 
-struct Design
-{
-    int left, top, width, height;
-    float font;  // 0: no font size of its own
-};
-
 // Design units of a client area 569 pixels high.
 constexpr Design lbl1_design{100, 40, 600, 40, 24};
 constexpr Design list_design{50, 100, 300, 250, 18};
@@ -38,19 +34,6 @@ constexpr Design picerabu_design{50, 360, 180, 75, 0};
 constexpr Design cmdgakusyusya_design{50, 450, 150, 50, 16};
 constexpr Design op1_design{10, 5, 160, 30, 13};
 constexpr Design op2_design{10, 37, 160, 30, 13};
-
-void place(QWidget *control, const Design &design, float scale)
-{
-    place_control(control, scaled(scale, design.width), scaled(scale, design.height), scaled(scale, design.left),
-                  scaled(scale, design.top));
-}
-
-void size_font(QWidget *control, const Design &design, float scale)
-{
-    QFont font = control->font();
-    font.setPointSizeF(scaled_font(scale, design.font));
-    control->setFont(font);
-}
 
 } // namespace
 
@@ -176,8 +159,12 @@ void frmhyosi::place_controls()
                                           {op1, op1_design},
                                           {op2, op2_design}})
         size_font(control, design, scale);
-    for (QPushButton *button : {cmdgakusyusya, cmdseiseki, cmdok, op1, op2})
+    for (QPushButton *button : {cmdseiseki, cmdok, op1, op2})
         wrap_caption(button);
+    wrap_caption(cmdgakusyusya, title_texts::learner_button_break());
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
+        keep_inside(control, client_size(this));
 }
 
 void frmhyosi::fill_list()
@@ -205,10 +192,7 @@ void frmhyosi::start_exercise()
     const int index = state.exercise_index;
     state.result_pending = true;
     state.exercise_name = List1->currentItem()->text();
-    // The exercise reads the sign when it becomes active, after this handler: storing it after opening is enough.
-    screens().open_exercise(index);
-    if (const QString sign = catalogue_entry(index).sign; !sign.isEmpty())
-        state.operator_sign = sign;
+    ::start_exercise(index);
     screens().close(ScreenName::title);
 }
 
@@ -216,16 +200,24 @@ void frmhyosi::records_on()
 {
     if (!ask_yes_no(this, title_texts::records_question(), title_texts::records_question_title()))
         return;
-    app_state().records_enabled = true;
-    show_records_state();
-    save_settings(app_state());
+    switch_records(true);
 }
 
 void frmhyosi::records_off()
 {
-    app_state().records_enabled = false;
+    switch_records(false);
+}
+
+void frmhyosi::switch_records(bool on)
+{
+    AppState &state = app_state();
+    state.records_enabled = on;
+    if (!save_settings(state)) {
+        // the menu and the buttons show what is really stored, as the next start will find it
+        load_settings(state);
+        message_ok(this, title_texts::setting_not_saved(), title_texts::records_question_title());
+    }
     show_records_state();
-    save_settings(app_state());
 }
 
 bool frmhyosi::preview_key(QKeyEvent *event)

@@ -46,6 +46,7 @@ private:
     void start_exercise();
     void records_on();
     void records_off();
+    void switch_records(bool on);
     void note_credit_key(int key);
 
     float layout_scale_ = 1.0f;

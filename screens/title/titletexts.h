@@ -6,6 +6,7 @@ namespace title_texts {
 
 inline QString caption() { return QStringLiteral("トルポ　１年生  Ver 2.21"); }
 inline QString learner_button() { return QStringLiteral("がくしゅうする人"); }
+inline int learner_button_break() { return 5; }  // after "がくしゅう", where the caption reads well in two lines
 inline QString records_button() { return QStringLiteral("せいせき"); }
 inline QString records_tooltip() { return QStringLiteral("今までの成績を見られるよ"); }
 inline QString sound_off() { return QStringLiteral("おとがならない"); }
@@ -20,7 +21,11 @@ inline QString records_off_item() { return QStringLiteral("使用しない"); }
 inline QString records_question_title() { return QStringLiteral("成績表について"); }
 inline QString records_question()
 {
-    return QStringLiteral("成績表を使用するにはMsflxgrd.ocxという\rファイルがシステムに必要です。\r成績表を使用しますか。");
+    return QStringLiteral("成績表を使用しますか。");
+}
+inline QString setting_not_saved()
+{
+    return QStringLiteral("設定を保存できませんでした。\r設定のフォルダーかファイルに書きこむことができません。\r成績表の使用は変わっていません。");
 }
 inline QString credit_title() { return QStringLiteral("トルポ　１年生"); }
 inline QString credit_text() { return QStringLiteral("トルポ　１年生\rVer 2.21\rたのしく　けいさんしようね。"); }

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void yes_no_box_data();
     void yes_no_box();
     void ok_box();
+    void keys_answer_the_default_data();
+    void keys_answer_the_default();
 };
 
 void MessageBoxTest::yes_no_box_data()
@@ -81,6 +83,38 @@ void MessageBoxTest::ok_box()
     });
     message_ok(nullptr, QStringLiteral("おしらせ"), QStringLiteral("だいめい"));
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+}
+
+void MessageBoxTest::keys_answer_the_default_data()
+{
+    QTest::addColumn<bool>("destroys_data");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("plain question, Enter") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("plain question, Esc") << false << int(Qt::Key_Escape) << false;
+    // a question whose はい destroys data: Enter must not destroy it
+    QTest::newRow("destroying question, Enter") << true << int(Qt::Key_Return) << false;
+    QTest::newRow("destroying question, Esc") << true << int(Qt::Key_Escape) << false;
+}
+
+void MessageBoxTest::keys_answer_the_default()
+{
+    QFETCH(bool, destroys_data);
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    QString focused;
+    when_box_shows([&](QMessageBox *box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        focused = button ? button->text() : QString();
+        QTest::keyClick(button ? static_cast<QWidget *>(button) : box, Qt::Key(key));
+    });
+    const QString text = QStringLiteral("けしていいですか。");
+    const bool answer = destroys_data ? ask_before_destroying(nullptr, text, QStringLiteral("しつもん"))
+                                      : ask_yes_no(nullptr, text, QStringLiteral("しつもん"));
+    QCOMPARE(answer, yes);
+    // the keyboard starts on the default button, so Enter on the focused button answers the same
+    QCOMPARE(focused, destroys_data ? QStringLiteral("いいえ") : QStringLiteral("はい"));
 }
 
 QTEST_MAIN(MessageBoxTest)

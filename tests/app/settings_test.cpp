@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // The build points XDG_CONFIG_HOME at a folder of this test's own, so the real user's settings stay untouched.
 class SettingsTest : public QObject
@@ -19,6 +23,8 @@ private Q_SLOTS:
     void stored_text_data();
     void stored_text();
     void save_writes_truth_words();
+    void failed_save_is_told_and_changes_nothing_data();
+    void failed_save_is_told_and_changes_nothing();
 
 private:
     QString file_path() const;
@@ -97,6 +103,49 @@ void SettingsTest::save_writes_truth_words()
     reloaded.records_enabled = true;
     load_settings(reloaded);
     QVERIFY(!reloaded.records_enabled);
+}
+
+void SettingsTest::failed_save_is_told_and_changes_nothing_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("switching on") << false;
+    QTest::newRow("switching off") << true;
+}
+
+// Root writes through permissions, so the settings file cannot grow at all here (a file size limit of 0,
+// with SIGXFSZ ignored as the program has it): the write fails as on a read-only settings folder.
+void SettingsTest::failed_save_is_told_and_changes_nothing()
+{
+    QFETCH(bool, stored);
+    AppState state;
+    state.records_enabled = stored;
+    QVERIFY(save_settings(state));
+    const QByteArray file_before = [this] {
+        QFile file(file_path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old_limit;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write the setting to .*")));
+    state.records_enabled = !stored;
+    const bool saved = save_settings(state);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    QVERIFY(!saved);
+    QFile file(file_path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), file_before);
+    // what the next start will find, also for a later read in this run
+    AppState reloaded;
+    reloaded.records_enabled = !stored;
+    load_settings(reloaded);
+    QCOMPARE(reloaded.records_enabled, stored);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -1,14 +1,15 @@
 #include "app/appstate.h"
+#include "app/drill.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "records/cp932.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
-#include "screens/placeholder/placeholderscreen.h"
 #include "screens/records/frmkekka.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
+#include "records/recordsfixtures.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,7 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +63,18 @@ QList<RecordRow> rows_in(const QString &name)
     return parse_records(file_bytes(name), RecordsTable::row_capacity).rows;
 }
 
+// The text the grid shows in table row `row` (from 0), column `column` (from 0, the name).
+QString cell(const frmkekka *screen, int row, int column)
+{
+    const QAbstractItemModel *model = screen->Grid1->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+QString row_label(const frmkekka *screen, int row)
+{
+    return screen->Grid1->model()->headerData(row, Qt::Vertical).toString();
+}
+
 frmkekka *records_screen()
 {
     return static_cast<frmkekka *>(screens().loaded(ScreenName::records));
@@ -98,6 +112,15 @@ frmtokuten *end_drill_with_records(const QString &exercise, int correct)
     return score;
 }
 
+// The title screen with the records table on, its せいせき button ready.
+frmhyosi *open_title_with_records()
+{
+    app_state().records_enabled = true;
+    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    activate(title);
+    return title;
+}
+
 } // namespace
 
 class RecordsScreenTest : public QObject
@@ -117,7 +140,12 @@ private Q_SLOTS:
     void full_table_shows_the_101st_row_and_keeps_the_file();
     void learner_mode_caption_name_and_file();
     void name_box_refuses_what_the_file_cannot_keep();
+    void ok_keeps_a_long_name_whole_unless_edited();
+    void menu_shortcuts_win_over_the_name_box();
+    void ok_keeps_a_row_another_copy_added();
+    void ok_after_another_copy_erased_reads_again_and_says_so();
     void failed_save_is_reported_and_keeps_the_file();
+    void disk_full_is_told_as_such();
     void title_button_only_reads();
 
 private:
@@ -142,7 +170,7 @@ void RecordsScreenTest::grid_is_set_up_from_the_format()
 {
     ScreenTestEnv env;
     auto *screen = static_cast<frmkekka *>(screens().open(ScreenName::records));
-    QTableWidget *grid = screen->Grid1;
+    QTableView *grid = screen->Grid1;
     QCOMPARE(screen->size(), QSize(640, 480));
     QCOMPARE(screen->pos(), QPoint((1024 - 640) / 2, (768 - 480) / 2));
     QCOMPARE(grid->geometry(), QRect(30, 60, 580, 280));
@@ -151,6 +179,7 @@ void RecordsScreenTest::grid_is_set_up_from_the_format()
     QCOMPARE(screen->cmdkesu->geometry(), QRect(250, 360, 100, 40));
     QCOMPARE(screen->cmdok->geometry(), QRect(400, 360, 100, 40));
     QCOMPARE(screen->windowTitle(), QStringLiteral("トルポ　１年　せいせきだよ"));
+    QCOMPARE(screen->centralWidget()->palette().color(QPalette::Window), screen->palette().color(QPalette::Base));
     QCOMPARE(screen->lblnamae->text(), QStringLiteral("あなたの名前をかいてね。"));
 
     const QList<GridColumn> columns = parse_grid_format(QStringLiteral(
@@ -168,21 +197,22 @@ void RecordsScreenTest::grid_is_set_up_from_the_format()
     QCOMPARE(columns[1].alignment, Qt::Alignment(Qt::AlignCenter));
 
     // 103 table rows under one heading row, 5 table columns beside one heading column
-    QCOMPARE(grid->rowCount(), 103);
-    QCOMPARE(grid->columnCount(), 5);
+    const QAbstractItemModel *model = grid->model();
+    QCOMPARE(model->rowCount(), 103);
+    QCOMPARE(model->columnCount(), 5);
     QCOMPARE(control<QLabel>(screen, "Grid1_corner")->text(), headings[0]);
     const QFontMetrics metrics(grid->font());
     for (int c = 1; c < 6; ++c) {
-        QCOMPARE(grid->horizontalHeaderItem(c - 1)->text(), headings[c]);
+        QCOMPARE(model->headerData(c - 1, Qt::Horizontal).toString(), headings[c]);
         const int width = grid->horizontalHeader()->sectionSize(c - 1);
         const int needed = metrics.horizontalAdvance(headings[c]);
         QVERIFY2(width >= needed && width <= needed + 8, qPrintable(headings[c]));
-        QCOMPARE(grid->item(0, c - 1)->textAlignment(), int(columns[c].alignment));
+        QCOMPARE(model->data(model->index(0, c - 1), Qt::TextAlignmentRole).toInt(), int(columns[c].alignment));
     }
-    QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("1回目"));
-    QCOMPARE(grid->verticalHeaderItem(100)->text(), QStringLiteral("101回目"));
-    QVERIFY(grid->verticalHeaderItem(101)->text().isEmpty());
-    QVERIFY(grid->verticalHeaderItem(102)->text().isEmpty());
+    QCOMPARE(row_label(screen, 0), QStringLiteral("1回目"));
+    QCOMPARE(row_label(screen, 100), QStringLiteral("101回目"));
+    QVERIFY(row_label(screen, 101).isEmpty());
+    QVERIFY(row_label(screen, 102).isEmpty());
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(grid->styleSheet().contains(QStringLiteral("#808080")));
     QVERIFY(grid->styleSheet().contains(QStringLiteral("#00FFFF")));
@@ -209,7 +239,7 @@ void RecordsScreenTest::ok_with_the_name_unchanged_rewrites_the_same_bytes()
     while_shown(title->cmdseiseki, [](frmkekka *screen) {
         QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));
         QCOMPARE(app_state().record_count, qint16(3));
-        QCOMPARE(screen->Grid1->item(2, 3)->text(), QStringLiteral("たしざん"));
+        QCOMPARE(cell(screen, 2, 3), QStringLiteral("たしざん"));
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
     settle();
@@ -236,8 +266,8 @@ void RecordsScreenTest::drill_for_everybody_appends_and_ok_names_it()
     QCOMPARE(QApplication::focusWidget(), score->cmdkekka);
 
     while_shown(score->cmdkekka, [](frmkekka *screen) {
-        QVERIFY(screen->Grid1->item(2, 0)->text().isEmpty());
-        QCOMPARE(screen->Grid1->item(2, 4)->text(), QStringLiteral("70点"));
+        QVERIFY(cell(screen, 2, 0).isEmpty());
+        QCOMPARE(cell(screen, 2, 4), QStringLiteral("70点"));
         QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));  // the row before the new one
         press_key(Qt::Key_Return);                                     // OK is the default button
     });
@@ -266,6 +296,7 @@ void RecordsScreenTest::erasing_asks_closes_and_drops_the_pending_result()
     QCOMPARE(env.boxes[0].text, QStringLiteral("せいせきをけしていいですか。"));
     QCOMPARE(env.boxes[0].title, QStringLiteral("とるぽ１ねん"));
     QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
+    QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);  // Enter does not erase
     QVERIFY(with_five != file_bytes(shared_file));
     QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
     QVERIFY(!app_state().result_pending);
@@ -275,7 +306,7 @@ void RecordsScreenTest::erasing_asks_closes_and_drops_the_pending_result()
 
     // せいせきを見る now makes a new screen that only reads the emptied file
     while_shown(score->cmdkekka, [](frmkekka *screen) {
-        QVERIFY(screen->Grid1->item(0, 0)->text().isEmpty());
+        QVERIFY(cell(screen, 0, 0).isEmpty());
         QVERIFY(screen->txtnamae->text().isEmpty());
         screen->mnuend->trigger();
     });
@@ -299,10 +330,9 @@ void RecordsScreenTest::two_drills_give_two_rows()
     QTest::mouseClick(score->Command1, Qt::LeftButton);  // もういちどする
     settle();
     QVERIFY(!records_screen());
-    auto *exercise = static_cast<PlaceholderScreen *>(screens().loaded(ScreenName::counting));
-    QVERIFY(exercise);
+    QVERIFY(screens().loaded(ScreenName::counting));
     state.correct_count = 9;
-    QTest::mouseClick(exercise->cmdowari, Qt::LeftButton);  // the drill ends
+    end_drill(ScreenName::counting);  // the drill ends, as every exercise ends it
     settle();
     const QList<RecordRow> stored = rows_in(shared_file);
     QCOMPARE(stored.size(), 2);
@@ -317,15 +347,15 @@ void RecordsScreenTest::viewing_twice_stores_once()
     frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 6);
     for (int look = 0; look < 2; ++look)
         while_shown(score->cmdkekka, [](frmkekka *screen) {
-            QCOMPARE(screen->Grid1->item(0, 4)->text(), QStringLiteral("60点"));
-            QVERIFY(screen->Grid1->item(1, 4)->text().isEmpty());
+            QCOMPARE(cell(screen, 0, 4), QStringLiteral("60点"));
+            QVERIFY(cell(screen, 1, 4).isEmpty());
             screen->mnuend->trigger();
         });
     // the close box while pending hides too, so no second row
     while_shown(score->cmdkekka, [](frmkekka *screen) { screen->close(); });
     QVERIFY(records_screen());
     while_shown(score->cmdkekka, [](frmkekka *screen) {
-        QVERIFY(screen->Grid1->item(1, 4)->text().isEmpty());
+        QVERIFY(cell(screen, 1, 4).isEmpty());
         screen->mnuend->trigger();
     });
     QCOMPARE(rows_in(shared_file).size(), 1);
@@ -355,8 +385,8 @@ void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
         env.answer(MessageAnswer::ok);
         while_shown(score->cmdkekka, [&env, look](frmkekka *screen) {
             QVERIFY(QTest::qWaitFor([&] { return env.boxes.size() == look + 1; }, 2000));
-            QCOMPARE(screen->Grid1->verticalHeaderItem(100)->text(), QStringLiteral("101回目"));
-            QCOMPARE(screen->Grid1->item(100, 4)->text(), QStringLiteral("100点"));
+            QCOMPARE(row_label(screen, 100), QStringLiteral("101回目"));
+            QCOMPARE(cell(screen, 100, 4), QStringLiteral("100点"));
             QTest::mouseClick(screen->cmdok, Qt::LeftButton);
         });
     }
@@ -391,12 +421,111 @@ void RecordsScreenTest::name_box_refuses_what_the_file_cannot_keep()
     auto *screen = static_cast<frmkekka *>(screens().open(ScreenName::records));
     activate(screen);
     screen->txtnamae->setFocus();
-    for (const QString &typed : {QStringLiteral("ゆ"), QStringLiteral("\""), QStringLiteral("き"),
-                                 QStringLiteral("😀"), QStringLiteral(","), QStringLiteral("A")}) {
+    auto type = [screen](const QString &typed) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
         QApplication::sendEvent(screen->txtnamae, &key);
+    };
+    QVERIFY(!screen->lblkotowari->isVisible());
+    // refused: what the format cannot hold, what code page 932 lacks, and what it reads back as another character
+    for (const QString &typed : {QStringLiteral("ゆ"), QStringLiteral("\""), QStringLiteral("き"), QStringLiteral("😀"),
+                                 QStringLiteral(","), QStringLiteral("¥"), QStringLiteral("〜"), QStringLiteral("A")}) {
+        const bool refused = !name_is_storable(typed);
+        type(typed);
+        // the reason is told under the box, without a message box
+        QCOMPARE(screen->lblkotowari->isVisible(), refused);
     }
     QCOMPARE(screen->txtnamae->text(), QStringLiteral("ゆき,A"));
+    QCOMPARE(screen->lblkotowari->text(), QStringLiteral("この文字はつかえません"));
+    QVERIFY(screen->lblkotowari->geometry().top() >= screen->txtnamae->geometry().bottom());
+    QVERIFY(screen->lblkotowari->geometry().bottom() < screen->Grid1->geometry().top());
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void RecordsScreenTest::ok_keeps_a_long_name_whole_unless_edited()
+{
+    ScreenTestEnv env;
+    const QString long_name(40'000, QChar(u'あ'));
+    QList<RecordRow> stored = rows(2);
+    stored[1].name = long_name;
+    write_file(shared_file, *format_records(stored));
+    auto *title = open_title_with_records();
+    while_shown(title->cmdseiseki, [](frmkekka *screen) {
+        QCOMPARE(screen->txtnamae->text().size(), 32'767);  // all the box can hold
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    QCOMPARE(rows_in(shared_file)[1].name, long_name);
+
+    // a name the teacher edits is the box's text
+    while_shown(title->cmdseiseki, [](frmkekka *screen) {
+        screen->txtnamae->setFocus();
+        press_key(Qt::Key_End);
+        press_key(Qt::Key_Backspace);
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    QCOMPARE(rows_in(shared_file)[1].name, QString(32'766, QChar(u'あ')));
+}
+
+void RecordsScreenTest::menu_shortcuts_win_over_the_name_box()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(2)));
+    auto *title = open_title_with_records();
+    while_shown(title->cmdseiseki, [&env](frmkekka *screen) {
+        screen->txtnamae->setFocus();
+        screen->txtnamae->selectAll();
+        env.answer(MessageAnswer::no);
+        press_key(Qt::Key_K, Qt::ControlModifier);  // the erase question, not the box's "delete to the end"
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("せいせきをけしていいですか。"));
+        QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));
+        press_key(Qt::Key_X, Qt::ControlModifier);  // おわる, not cut
+        QVERIFY(!screen->isVisible());
+        QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));
+    });
+    settle();
+    QVERIFY(!records_screen());
+}
+
+// Another copy of the program on the same folder finishes a drill while this one shows the records.
+void RecordsScreenTest::ok_keeps_a_row_another_copy_added()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(3)));
+    auto *title = open_title_with_records();
+    while_shown(title->cmdseiseki, [this](frmkekka *screen) {
+        AppState other;
+        other.exercise_name = QStringLiteral("ひきざん");
+        other.correct_count = 9;
+        RecordsTable table;
+        read_records(table, other, DataFolder{folder_.path()});
+        append_result(table, other);
+        QVERIFY(save_records(table, other, DataFolder{folder_.path()}).file.ok);
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    const QList<RecordRow> stored = rows_in(shared_file);
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(stored[2].name, QStringLiteral("はなこ"));
+    QCOMPARE(stored[3].content, QStringLiteral("ひきざん"));
+    QCOMPARE(stored[3].score, QStringLiteral("90点"));
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void RecordsScreenTest::ok_after_another_copy_erased_reads_again_and_says_so()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(3)));
+    auto *title = open_title_with_records();
+    env.answer(MessageAnswer::ok);
+    while_shown(title->cmdseiseki, [this](frmkekka *screen) {
+        AppState other;
+        QVERIFY(erase_records(other, DataFolder{folder_.path()}).ok);
+        screen->txtnamae->setText(QStringLiteral("ゆき"));
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("ほかのトルポで成績が書きかえられたので、成績を読みなおしました。\r"
+                                               "書いた名前は保存されていません。"));
 }
 
 void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
@@ -405,10 +534,44 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QDir().mkdir(shared_file);  // a folder where the file should be: nothing can replace it
     app_state().result_pending = true;
     env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
     end_drill_with_records(QStringLiteral("たしざん"), 1);
     QCOMPARE(env.boxes.size(), 1);
-    QVERIFY(env.boxes[0].text.startsWith(QStringLiteral("成績を保存できませんでした。\r")));
+    // the teacher reads why in Japanese; the system's words went to the log
+    QCOMPARE(env.boxes[0].text,
+             QStringLiteral("成績を保存できませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
     QVERIFY(QFileInfo(shared_file).isDir());
+
+    // erasing fails the same way, is told, and the screen closes as after any erasing
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
+    while_shown(score->cmdkekka, [&env](frmkekka *screen) {
+        env.answer(MessageAnswer::yes);
+        env.answer(MessageAnswer::ok);
+        screen->mnukesu->trigger();
+    });
+    QCOMPARE(env.boxes.size(), 3);
+    QCOMPARE(env.boxes[2].text,
+             QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+    settle();
+    QVERIFY(!records_screen());
+}
+
+void RecordsScreenTest::disk_full_is_told_as_such()
+{
+    ScreenTestEnv env;
+    write_file(shared_file, *format_records(rows(99)));
+    const QByteArray before = file_bytes(shared_file);
+    app_state().result_pending = true;
+    env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write .* - File too large$")));
+    {
+        const records_fixtures::FileSizeLimit room_for_the_lock_only(1024);
+        end_drill_with_records(QStringLiteral("たしざん"), 4);
+    }
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("成績を保存できませんでした。\rディスクがいっぱいです。"));
+    QCOMPARE(file_bytes(shared_file), before);
 }
 
 void RecordsScreenTest::title_button_only_reads()

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void records_on_loads_records_screen_hidden();
     void geometry_at_reference_height();
     void duck_is_drawn_under_the_controls();
+    void heading_is_whole_and_clear_of_the_duck_data();
+    void heading_is_whole_and_clear_of_the_duck();
 };
 
 void ScoreTest::points_data()
@@ -192,10 +194,57 @@ void ScoreTest::duck_is_drawn_under_the_controls()
     ScreenTestEnv env(QRect(0, 0, 1024, 768));
     frmtokuten *score = open_score();
     const QImage shot = score->centralWidget()->grab().toImage();
-    const QColor water = shot.pixelColor(5, 350);  // near the bottom of the picture, at its left edge
+    const QColor water = shot.pixelColor(5, 530);  // near the bottom of the picture, at its left edge
     QVERIFY2(water.blue() > water.red() + 20, qPrintable(water.name()));
     const QColor beyond = shot.pixelColor(shot.width() - 5, 600);  // outside the picture: the window colour
-    QCOMPARE(beyond, score->palette().color(QPalette::Window));
+    QCOMPARE(beyond, score->palette().color(QPalette::Base));  // the content colour, not dialog grey
+}
+
+void ScoreTest::heading_is_whole_and_clear_of_the_duck_data()
+{
+    QTest::addColumn<QRect>("display");
+    QTest::addColumn<QString>("learner");
+    for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768),
+                                QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)})
+        for (const QString &learner : {QString(), QStringLiteral("さくら"), QStringLiteral("ながいなまえのこども")}) {
+            const QString row = QStringLiteral("%1x%2 %3").arg(display.width()).arg(display.height()).arg(learner);
+            QTest::newRow(qPrintable(row)) << display << learner;
+        }
+}
+
+// The heading is never cut at the edges, and where its letters fall the picture shows only sky and water.
+void ScoreTest::heading_is_whole_and_clear_of_the_duck()
+{
+    QFETCH(QRect, display);
+    QFETCH(QString, learner);
+    ScreenTestEnv env(display);
+    app_state().learner_name = learner;
+    frmtokuten *score = open_score();
+    QLabel *heading = score->Label1;
+    const QRect text = QFontMetrics(heading->font())
+                           .boundingRect(heading->contentsRect(), int(heading->alignment()) | Qt::TextWordWrap,
+                                         heading->text());
+    QVERIFY2(heading->contentsRect().contains(text), qPrintable(heading->text()));
+    QVERIFY(heading->font().pointSize() >= 24);  // still large
+
+    // the heading's letters are where the picture changes when the heading shows
+    for (QLabel *label : {score->Label2, score->Label3})
+        label->hide();
+    const QImage with_heading = score->centralWidget()->grab().toImage();
+    heading->hide();
+    const QImage picture = score->centralWidget()->grab().toImage();
+    int letters = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) {
+            if (with_heading.pixel(x, y) == picture.pixel(x, y))
+                continue;
+            ++letters;
+            const QColor pixel = picture.pixelColor(x, y);
+            // the duck's grey outline, dark eye and orange beak and feet; sky, clouds and water are light and bluish
+            const bool duck = qGray(pixel.rgb()) < 150 || pixel.red() > pixel.blue() + 20;
+            QVERIFY2(!duck, qPrintable(QStringLiteral("duck at %1,%2: %3").arg(x).arg(y).arg(pixel.name())));
+        }
+    QVERIFY(letters > 0);
 }
 
 QTEST_MAIN(ScoreTest)

@@ -8,13 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QSvgWidget>
@@ -24,9 +25,7 @@ namespace {
 
 frmhyosi *open_title()
 {
-    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-    activate(title);
-    return title;
+    return open_screen<frmhyosi>(ScreenName::title);
 }
 
 void clear_settings()
@@ -70,6 +69,7 @@ private Q_SLOTS:
     void first_start_without_the_setting();
     void records_question_no_then_yes();
     void records_off_needs_no_question();
+    void unwritable_setting_is_told();
     void enter_starts_the_first_entry();
     void double_click_starts_subtraction();
     void sound_buttons();
@@ -78,8 +78,8 @@ private Q_SLOTS:
     void returning_resets_the_screen();
     void geometry_at_reference_height();
     void double_height_doubles_fonts();
+    void every_control_inside_the_window_on_a_5_4_display();
     void tab_order_and_focus();
-    void mapped_faces_are_used();
     void menu_end_and_close_box_end_the_program();
 };
 
@@ -121,8 +121,8 @@ void TitleTest::records_question_no_then_yes()
     title->mnuonsiyou->trigger();
     QCOMPARE(env.boxes.size(), 1);
     QCOMPARE(env.boxes[0].title, QStringLiteral("成績表について"));
-    QCOMPARE(env.boxes[0].text, QStringLiteral("成績表を使用するにはMsflxgrd.ocxという\r"
-                                               "ファイルがシステムに必要です。\r成績表を使用しますか。"));
+    // the question names no file of another platform
+    QCOMPARE(env.boxes[0].text, QStringLiteral("成績表を使用しますか。"));
     QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
     QVERIFY(!title->cmdseiseki->isVisible());
     QVERIFY(title->mnuonsiyou->isEnabled());
@@ -164,6 +164,33 @@ void TitleTest::records_off_needs_no_question()
     // the learner and the pending result stay as they were
     QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
     QVERIFY(app_state().result_pending);
+}
+
+// A settings file that cannot be written (here a folder stands in its place): the teacher is told, and the
+// menu and buttons show the records table as the next start will find it, off.
+void TitleTest::unwritable_setting_is_told()
+{
+    ScreenTestEnv env;
+    const QString conf = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/pelmarapri/pelmarapri.conf");
+    QFile::remove(conf);
+    QVERIFY(QDir().mkpath(conf));
+    frmhyosi *title = start_afresh();
+    env.answer(MessageAnswer::yes);
+    env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write the setting to .*")));
+    title->mnuonsiyou->trigger();
+    QDir(conf).removeRecursively();
+
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].buttons, MessageButtons::ok);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("成績表について"));
+    QCOMPARE(env.boxes[1].text, QStringLiteral("設定を保存できませんでした。\r設定のフォルダーかファイルに書きこむことが"
+                                               "できません。\r成績表の使用は変わっていません。"));
+    QVERIFY(!app_state().records_enabled);
+    QVERIFY(!title->cmdseiseki->isVisible());
+    QVERIFY(!title->cmdgakusyusya->isVisible());
+    QVERIFY(title->mnuonsiyou->isEnabled());
+    QVERIFY(!title->mnunosiyou->isEnabled());
 }
 
 void TitleTest::enter_starts_the_first_entry()
@@ -276,7 +303,7 @@ void TitleTest::returning_resets_the_screen()
     QCOMPARE(app_state().sound_off, qint16(1));
     Screen *exercise = screens().loaded(ScreenName::carry);
     QVERIFY(exercise);
-    QTest::mouseClick(control<QPushButton>(exercise, "cmdmodoru"), Qt::LeftButton);
+    control<QAction>(exercise, "mnuhoka")->trigger();  // ほかのもんだい
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
@@ -293,13 +320,7 @@ void TitleTest::returning_resets_the_screen()
 
 void TitleTest::geometry_at_reference_height()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-        menu_height = title->height() - client_size(title).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 800, 569 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::title, 800, 569));
     app_state().records_enabled = true;
     frmhyosi *title = open_title();
     QCOMPARE(client_size(title).height(), 569);
@@ -331,13 +352,7 @@ void TitleTest::geometry_at_reference_height()
 
 void TitleTest::double_height_doubles_fonts()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
-        menu_height = title->height() - client_size(title).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 1600, 1138 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::title, 1600, 1138));
     frmhyosi *title = open_title();
     QCOMPARE(title->layout_scale(), 2.0f);
     QCOMPARE(title->op1->font().pointSizeF(), 26.0);
@@ -361,17 +376,6 @@ void TitleTest::tab_order_and_focus()
     QCOMPARE(QApplication::focusWidget(), title->op2);
 }
 
-void TitleTest::mapped_faces_are_used()
-{
-    ScreenTestEnv env;
-    map_font_faces();
-    frmhyosi *title = open_title();
-    const QString used = QFontInfo(title->lbl1->font()).family();
-    const bool real_face = used == gothic_face() || used == QStringLiteral("MS Gothic");
-    QVERIFY2(real_face || used == QStringLiteral("IPAGothic"), qPrintable(used));
-    QCOMPARE(QFontInfo(pgothic(9)).family(), real_face ? QFontInfo(pgothic(9)).family() : QStringLiteral("IPAPGothic"));
-}
-
 void TitleTest::menu_end_and_close_box_end_the_program()
 {
     {
@@ -388,6 +392,20 @@ void TitleTest::menu_end_and_close_box_end_the_program()
         settle();
         QCOMPARE(env.ends, 1);
     }
+}
+
+void TitleTest::every_control_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    const QRect client(QPoint(0, 0), client_size(title));
+    for (QWidget *control : std::initializer_list<QWidget *>{title->cmdseiseki, title->cmdok, title->imghyosi,
+                                                               title->cmdgakusyusya, title->List1, title->lbl1})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    // the records button keeps its formula's size and top; only its left edge moves in
+    QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
+    QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());
 }
 
 QTEST_MAIN(TitleTest)

@@ -3,9 +3,12 @@
 #include "app/appstate.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/screenregistry.h"
+#include "program/screenregistry.h"
+#include "screens/title/frmhyosi.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -49,6 +52,26 @@ ScreenTestEnv::~ScreenTestEnv()
     set_display_override(std::nullopt);
     settle();
     qInstallMessageHandler(chained_handler);
+}
+
+QRect display_for_client_height(ScreenName screen, int width, int client_height)
+{
+    int menu_height = 0;
+    {
+        ScreenTestEnv probe;
+        Screen *opened = screens().open(screen);
+        menu_height = opened->height() - client_size(opened).height();
+    }
+    return QRect(0, 0, width, client_height + menu_height);
+}
+
+Screen *start_from_title(int index)
+{
+    auto *title = open_screen<frmhyosi>(ScreenName::title);
+    title->List1->setCurrentRow(index);
+    QTest::mouseClick(title->cmdok, Qt::LeftButton);
+    Screen *exercise = screens().loaded(catalogue_entry(index).screen);
+    return activate(exercise) ? exercise : nullptr;
 }
 
 bool activate(Screen *screen)

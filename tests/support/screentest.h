@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/catalogue.h"
 #include "app/messagebox.h"
 #include "app/screen.h"
+#include "app/screenops.h"
 #include "support/fastpacer.h"
 
 #include <QList>
@@ -27,8 +29,31 @@ public:
     FastPacer pacer;
 };
 
+// A display on which `screen` gets a client area `client_height` pixels high (569: the design reference).
+// Measured on the screen itself (its menu bar), before the test's own environment exists; it is not activated.
+QRect display_for_client_height(ScreenName screen, int width, int client_height);
+
 // Waits (bounded) until the screen is the active window and its activate actions have run.
 bool activate(Screen *screen);
+
+// Opens the screen through the screen operations and waits until it is active.
+template <typename T>
+T *open_screen(ScreenName name)
+{
+    auto *screen = static_cast<T *>(screens().open(name));
+    activate(screen);
+    return screen;
+}
+
+// Starts catalogue entry `index` as a pupil does: the title screen, the list, はじめる. Returns the exercise
+// screen once it is active (its first problem drawn), or nullptr.
+Screen *start_from_title(int index);
+
+template <typename T>
+T *start_from_title(int index)
+{
+    return static_cast<T *>(start_from_title(index));
+}
 
 // Presses a key where the keyboard focus is, as a user would.
 void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

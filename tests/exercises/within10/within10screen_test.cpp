@@ -7,10 +7,12 @@
 #include "exercises/within10/within10screen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -32,20 +34,22 @@ struct CueCall
 };
 
 // Notes each cue with what the screen looked like while it played.
-class RecordingPlayer final : public CuePlayer
+class CueWatcher
 {
 public:
-    RecordingPlayer() { set_cue_player(this); }
-    ~RecordingPlayer() override { set_cue_player(nullptr); }
-
-    void play(Cue cue, PlayMode mode) override
+    CueWatcher()
     {
-        auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
-        calls.append({cue, mode, screen && screen->lblyattane->isVisible(), screen && screen->pic1->isVisible(),
-                      screen && screen->timer1->isActive()});
+        recorder_.during = [this](Cue cue, PlayMode mode) {
+            auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+            calls.append({cue, mode, screen && screen->lblyattane->isVisible(), screen && screen->pic1->isVisible(),
+                          screen && screen->timer1->isActive()});
+        };
     }
 
     QList<CueCall> calls;
+
+private:
+    RecordingPlayer recorder_;
 };
 
 // Draws that make the problem first ＋/－ second: floor(9r) + 1 = first, floor(range × r) = second.
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void whole_drill_from_the_title_screen();
     void right_answer_shows_praise_and_points_at_once();
     void wrong_answer_waits_for_the_cue_then_shows_the_answer();
+    void a_click_answers_with_the_digit_under_the_pointer();
     void subtraction_after_addition();
     void again_resets_counters_and_keeps_speed();
     void speed_takes_effect_at_the_next_tick();
@@ -86,13 +91,15 @@ private Q_SLOTS:
     void other_exercise_during_feedback_touches_nothing_closed();
     void layout_at_reference_height();
     void gradient_is_painted_at_activation();
+    void every_control_inside_the_window_on_a_5_4_display();
+    void f10_opens_the_menu_bar();
     void learner_in_the_caption_while_records_are_on();
 };
 
 void Within10ScreenTest::whole_drill_from_the_title_screen()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws;
     ScriptedRandom &random = draws.random;
     auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
@@ -157,7 +164,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
 void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 3, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -189,7 +196,7 @@ void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
 void Within10ScreenTest::wrong_answer_waits_for_the_cue_then_shows_the_answer()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(3, 4, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -221,6 +228,62 @@ void Within10ScreenTest::wrong_answer_waits_for_the_cue_then_shows_the_answer()
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
 }
 
+// Where a label's square covers a neighbour's digit, the digit the child points at is the answer.
+void Within10ScreenTest::a_click_answers_with_the_digit_under_the_pointer()
+{
+    ScreenTestEnv env;
+    CueWatcher player;
+    ScreenDraws draws(problem_draws(1, 1, true));  // 1 ＋ 1: the green 2 is right, the grey 7 wrong
+    ScriptedRandom &random = draws.random;
+    frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    screen->timer1->stop();
+    QLabel *two = screen->im[2];
+    QLabel *seven = screen->im[7];  // made later, so drawn over the 2
+    auto place_overlapping = [&] {
+        two->move(40, 40);
+        seven->move(40 + two->width() * 55 / 100, 40);
+        screen->timer1->stop();
+    };
+    place_overlapping();
+    const QObjectList stack = seven->parentWidget()->children();
+    QVERIFY(stack.indexOf(seven) > stack.indexOf(two));
+
+    // the pixels of each digit as drawn, inside the grey 7's square
+    const QImage shot = seven->parentWidget()->grab().toImage();
+    auto find_ink = [&](QColor colour) {
+        for (int y = seven->y(); y < seven->y() + seven->height(); ++y)
+            for (int x = seven->x(); x < seven->x() + seven->width(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    };
+    const QPoint on_two = find_ink(QColor(0x00, 0x80, 0x00));
+    const QPoint on_seven = find_ink(QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(on_two.x() >= 0);
+    QVERIFY(on_seven.x() >= 0);
+
+    random.add({0.1});
+    random.add(problem_draws(3, 4, true));  // 7 is right next
+    QTest::mouseClick(seven, Qt::LeftButton, {}, on_two - seven->pos());
+    QCOMPARE(player.calls.size(), 1);
+    QCOMPARE(player.calls[0].cue, Cue::correct);
+
+    place_overlapping();
+    random.add({0.1});
+    random.add(problem_draws(1, 0, true));  // 1 is right next
+    QTest::mouseClick(seven, Qt::LeftButton, {}, on_seven - seven->pos());
+    QCOMPARE(player.calls.size(), 2);
+    QCOMPARE(player.calls[1].cue, Cue::correct);
+
+    // on no digit at all, the label's own square still answers with its digit
+    place_overlapping();
+    random.add(problem_draws(1, 0, true));
+    QTest::mouseClick(seven, Qt::LeftButton, {}, QPoint(seven->width() - 2, seven->height() - 2));
+    QCOMPARE(player.calls.size(), 3);
+    QCOMPARE(player.calls[2].cue, Cue::wrong);
+    QCOMPARE(screen->lblyattane->text(), Within10Engine::wrong_message(1));
+}
+
 void Within10ScreenTest::subtraction_after_addition()
 {
     ScreenTestEnv env;
@@ -236,7 +299,7 @@ void Within10ScreenTest::subtraction_after_addition()
 void Within10ScreenTest::again_resets_counters_and_keeps_speed()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -281,7 +344,7 @@ void Within10ScreenTest::speed_takes_effect_at_the_next_tick()
 void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -315,7 +378,7 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
 void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 {
     ScreenTestEnv env;
-    RecordingPlayer player;
+    CueWatcher player;
     ScreenDraws draws(problem_draws(2, 2, true));
     ScriptedRandom &random = draws.random;
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
@@ -333,14 +396,7 @@ void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 
 void Within10ScreenTest::layout_at_reference_height()
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        ScreenDraws draws;  // never activated: nothing is drawn
-        Screen *screen = screens().open(ScreenName::within10);
-        menu_height = screen->height() - client_size(screen).height();
-    }
-    ScreenTestEnv env(QRect(0, 0, 1000, 569 + menu_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::within10, 1000, 569));
     ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     QCOMPARE(screen->client_height(), 569);
@@ -397,6 +453,34 @@ void Within10ScreenTest::learner_in_the_caption_while_records_are_on()
     app_state().learner_mode = false;
     QCOMPARE(open_within10(QStringLiteral("－"))->windowTitle(),
              QStringLiteral("くりさがりのないひきざん　　みんなでがくしゅう"));
+}
+
+void Within10ScreenTest::every_control_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    ScreenDraws draws(problem_draws(1, 1, true));
+    frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    const QRect client(QPoint(0, 0), client_size(screen));
+    for (QWidget *control : std::initializer_list<QWidget *>{screen->lblkai, screen->lblmon1, screen->lblkeisan,
+                                                               screen->lblmon2, screen->lblten, screen->lblten2,
+                                                               screen->pic1})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(screen->lblten->geometry().right(), client.right());
+}
+
+void Within10ScreenTest::f10_opens_the_menu_bar()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws(problem_draws(1, 1, true));
+    frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    press_key(Qt::Key_F10);
+    QMenu *opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(opened);
+    QCOMPARE(opened->objectName(), QStringLiteral("mnufile"));
+    // from there the keyboard reaches もういちど
+    QTest::keyClick(opened, Qt::Key_Down);
+    QCOMPARE(opened->activeAction(), screen->mnumoitido);
+    QTest::keyClick(opened, Qt::Key_Escape);
 }
 
 QTEST_MAIN(Within10ScreenTest)

@@ -1,0 +1,71 @@
+#include "app/exercisescreen.h"
+
+#include "app/appstate.h"
+#include "app/drill.h"
+#include "app/exercisetexts.h"
+#include "app/randomsource.h"
+
+ExerciseScreen::ExerciseScreen(ScreenName name) : Screen(name), random_(screen_random())
+{
+    random_.reseed();
+    AppState &state = app_state();
+    state.correct_count = 0;
+    state.judging = false;
+}
+
+QString ExerciseScreen::caption_with_learner(const QString &caption)
+{
+    const AppState &state = app_state();
+    if (!state.records_enabled)
+        return caption;
+    return caption + (state.learner_name.isEmpty() ? exercise_texts::everybody_learns()
+                                                   : exercise_texts::learner_learns(state.learner_name));
+}
+
+void ExerciseScreen::set_caption(const QString &caption)
+{
+    setWindowTitle(caption_with_learner(caption));
+}
+
+bool ExerciseScreen::begin_judging()
+{
+    AppState &state = app_state();
+    if (state.judging)
+        return false;
+    state.judging = true;
+    new_answer();
+    return true;
+}
+
+void ExerciseScreen::new_answer()
+{
+    ++answer_token_;
+}
+
+void ExerciseScreen::end_judging()
+{
+    app_state().judging = false;
+}
+
+bool ExerciseScreen::answer_pause(int seconds)
+{
+    const int token = answer_token_;
+    // pause_open reads nothing of a screen that is gone; only then is the token safe to read
+    return pause_open(seconds) && token == answer_token_;
+}
+
+void ExerciseScreen::take_over()
+{
+    ++answer_token_;
+    app_state().judging = false;
+}
+
+void ExerciseScreen::back_to_title()
+{
+    ::back_to_title(screen_name());
+}
+
+void ExerciseScreen::finish_drill()
+{
+    end_drill(screen_name());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSvgRenderer>
+#include <QWidget>
+
+// A window's client area with one drawing at its natural size from the top-left corner, under the
+// controls. It is painted again whenever it is uncovered, so it stays as the window's own picture.
+class PictureArea : public QWidget
+{
+public:
+    // An empty path: no drawing, only the background.
+    explicit PictureArea(const QString &picture, QWidget *parent = nullptr);
+
+    void set_picture(const QString &picture);
+    QSize picture_size() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSvgRenderer picture_;
+};

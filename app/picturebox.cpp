@@ -1,0 +1,76 @@
+#include "app/picturebox.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPaintEvent>
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fit_image();
+    clear();
+}
+
+void PictureBox::clear()
+{
+    fit_image();
+    image_.fill(palette().color(QPalette::Window));
+    next_top_ = 0;
+    update();
+}
+
+void PictureBox::fill_rect(const QRect &area, QColor colour)
+{
+    QPainter painter(&image_);
+    painter.fillRect(area, colour);
+    update(area);
+}
+
+void PictureBox::print_line(const QString &text, QColor colour, int indent)
+{
+    const QFontMetrics metrics(font());
+    const int left = indent * metrics.horizontalAdvance(QLatin1Char('0'));
+    {
+        QPainter painter(&image_);
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(QPoint(left, next_top_ + metrics.ascent()), text);
+    }
+    next_top_ += metrics.height();
+    update();
+}
+
+QString PictureBox::number_text(int number)
+{
+    return QLatin1Char(' ') + QString::number(number);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.drawImage(QPoint(0, 0), image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    fit_image();
+    QWidget::resizeEvent(event);
+}
+
+// The image grows with the box and keeps what it holds; it never shrinks, as a box made smaller and
+// larger again shows its old picture.
+void PictureBox::fit_image()
+{
+    const QSize wanted = image_.size().expandedTo(size()).expandedTo(QSize(1, 1));
+    if (wanted == image_.size())
+        return;
+    QImage grown(wanted, QImage::Format_RGB32);
+    grown.fill(palette().color(QPalette::Window));
+    if (!image_.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(QPoint(0, 0), image_);
+    }
+    image_ = grown;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+// A box that keeps what was drawn on it, as the program's picture boxes do: filled rectangles and
+// lines of printed text stay in its image and show again whenever the box is uncovered. Controls placed
+// inside it sit over the image.
+class PictureBox : public QWidget
+{
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // The image takes the box's colour (QPalette::Window) and printing starts again at the top-left.
+    void clear();
+
+    void fill_rect(const QRect &area, QColor colour);
+
+    // Prints one line in the box's font and the given colour, `indent` character widths from the left edge,
+    // below the line printed before (the first at the top after clear()), without a background of its own.
+    void print_line(const QString &text, QColor colour, int indent = 0);
+    // A number is printed as its decimal digits with one blank before them.
+    static QString number_text(int number);
+
+    int next_line_top() const { return next_top_; }
+    const QImage &image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fit_image();
+
+    QImage image_;
+    int next_top_ = 0;
+};

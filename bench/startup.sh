@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Start-up of the program against a bare Qt Widgets window as large as the display, measured in the same run
+# in real X windows (Xvfb), without a window manager and with openbox: the time from starting the program until
+# its window is mapped and until it shows something, the number of top-level windows it maps, where its outer
+# frame ends up, and its resident memory once it has settled. Runs alternate; medians are printed, with the
+# ratios program ÷ bare window (goal: 1.3 or less). A third row, the bare window showing one line of Japanese
+# text, shows what any window with text costs before the program's own work begins.
+# Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 9] [program, <build>/bin/torupo]
+set -euo pipefail
+build=${1:-build}
+size=${2:-1024x768}
+runs=${3:-9}
+watch="$build/bench/startup_watch"
+bare="$build/bench/bare_window"
+program=${4:-$build/bin/torupo}
+for f in "$watch" "$bare" "$program"; do
+  [ -x "$f" ] || { echo "build the targets torupo, bare_window and startup_watch first ($f is missing)" >&2; exit 2; }
+done
+command -v openbox >/dev/null || echo "openbox is not installed: only the runs without a window manager" >&2
+
+display=:$((60 + RANDOM % 9))
+work=$(mktemp -d)
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+wm=
+trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config  # a first start: records off
+settle_ms=1500
+
+measure() {  # label, program and its arguments: one line per run into $work/<label>
+  DISPLAY=$display "$watch" $settle_ms "${@:2}" 2>/dev/null >>"$work/$1" || echo "a run of $2 failed" >&2
+}
+
+median() {  # column of a result file
+  cut -d' ' -f"$2" "$work/$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+report() {  # heading
+  echo "$1"
+  printf '  %-12s %9s %9s %9s %8s  %s\n' "" "mapped" "painted" "resident" "windows" "outer frame"
+  for who in bare bare+text torupo; do
+    frame=$(tail -n1 "$work/$who" | awk '{ printf "%dx%d at %d,%d", $7, $8, $5, $6 }')
+    printf '  %-12s %6.1f ms %6.1f ms %5.1f MiB %8s  %s\n' "$who" "$(median $who 1)" "$(median $who 2)" \
+      "$(awk -v k="$(median $who 3)" 'BEGIN { print k / 1024 }')" "$(median $who 4)" "$frame"
+  done
+  awk -v tb="$(median bare 2)" -v tt="$(median torupo 2)" -v mb="$(median bare 3)" -v mt="$(median torupo 3)" \
+    'BEGIN { printf "  ratios: time until shown %.2f, resident memory %.2f (goal 1.3 or less)\n", tt / tb, mt / mb }'
+}
+
+run_all() {
+  rm -f "$work/bare" "$work/bare+text" "$work/torupo"
+  measure warm "$bare" text; measure warm "$program"  # page cache and font cache warm for all
+  for _ in $(seq "$runs"); do
+    measure bare "$bare"
+    measure bare+text "$bare" text
+    measure torupo "$program"
+  done
+}
+
+echo "display $size, $runs runs each, medians"
+run_all
+report "no window manager"
+
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  run_all
+  report "openbox"
+fi

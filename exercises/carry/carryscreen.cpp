@@ -1,0 +1,292 @@
+#include "exercises/carry/carryscreen.h"
+
+#include "app/appstate.h"
+#include "app/catalogue.h"
+#include "app/design.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/messagebox.h"
+#include "app/picturearea.h"
+#include "app/screenlayout.h"
+#include "app/screenops.h"
+#include "app/sound.h"
+#include "exercises/carry/carrytexts.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+// Design units of a client area 569 pixels high; font figures in points.
+constexpr Design lblmondaisu_design{50, 10, 300, 37, 24};
+constexpr Design lblmon1_design{50, 50, 150, 150, 100};
+constexpr Design lbltasu_design{200, 70, 150, 150, 80};
+constexpr Design lblmon2_design{320, 50, 150, 150, 100};
+constexpr Design lblha_design{470, 70, 150, 150, 80};
+constexpr Design lblkotae_design{600, 50, 150, 150, 100};
+constexpr Design lbltokuten_design{100, 250, 600, 80, 50};
+constexpr Design cmd1_design{50, 350, 70, 70, 40};
+constexpr Design pichinto_design{50, 50, 700, 250, 0};
+constexpr Design lblmon3_design{50, 10, 100, 30, 20};
+constexpr Design lblkotae2_design{150, 10, 30, 30, 20};
+constexpr Design lblhinto_design{50, 50, 60, 60, 40};
+constexpr Design lblsetumei_design{50, 180, 450, 50, 30};
+constexpr Design cmdmodoru_design{550, 180, 100, 50, 18};
+
+constexpr QRgb blue = 0x0000FF;
+constexpr QRgb number_yellow = 0xFFFF00;
+constexpr QRgb hint_yellow = 0xFFFFC0;
+constexpr QRgb back_green = 0x00FF00;
+constexpr QRgb wrong_magenta = 0xFF00FF;
+
+QColor colour(Rgb rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+void show_coloured(QLabel *label, const ColouredText &text)
+{
+    label->setText(text.text);
+    colour_label(label, colour(text.colour));
+}
+
+QPushButton *bold_button(QWidget *parent, const QString &text, QRgb fill)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFont(gothic(12, true));
+    colour_button(button, QColor::fromRgb(fill));
+    return button;
+}
+
+// A copy of an array's element 0 at a place computed without rounding, the copy keeping element 0's size.
+void place_copy(QWidget *copy, const QWidget *first, double left, double top)
+{
+    copy->setGeometry(to_pixels(left), to_pixels(top), first->width(), first->height());
+}
+
+} // namespace
+
+frmtasu3::frmtasu3() : ExerciseScreen(ScreenName::carry), engine_(random(), run_answer_colours())
+{
+    make_controls();
+    make_menus();
+    place_controls();
+    set_caption(app_state().records_enabled ? carry_texts::records_caption() : carry_texts::caption());
+    lblmondaisu->setText(carry_texts::problem_counter(engine_.problem_number()));
+}
+
+void frmtasu3::make_controls()
+{
+    auto *area = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
+    fill_background(area, palette().color(QPalette::Base));
+    setCentralWidget(area);
+    const QColor black(Qt::black);
+    lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);
+    lblmon1 = transparent_label(area, QStringLiteral("lblmon1"), black, true);
+    lbltasu = transparent_label(area, QStringLiteral("lbltasu"), black, true);
+    lblmon2 = transparent_label(area, QStringLiteral("lblmon2"), black, true);
+    lblha = transparent_label(area, QStringLiteral("lblha"), black, true);
+    lblha->setText(carry_texts::equals());
+    lblkotae = transparent_label(area, QStringLiteral("lblkotae"), black, true);
+    lbltokuten = transparent_label(area, QStringLiteral("lbltokuten"), black, false);
+    lbltokuten->hide();
+    make_array(cmd1, QStringLiteral("cmd1"), [&](int i) {
+        QPushButton *button = bold_button(area, QString::number(i), number_yellow);
+        connect(button, &QPushButton::clicked, this, [this, i] { click_number(i); });
+        return button;
+    });
+
+    // Made after the problem line, so the open panel lies over it.
+    pichinto = named(new QFrame(area), QStringLiteral("pichinto"));
+    pichinto->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pichinto->setLineWidth(1);
+    fill_background(pichinto, QColor::fromRgb(hint_yellow));
+    hint_area_ = new QWidget(pichinto);
+    const QColor text = palette().color(QPalette::WindowText);
+    lblmon3 = transparent_label(hint_area_, QStringLiteral("lblmon3"), text, true);
+    lblkotae2 = transparent_label(hint_area_, QStringLiteral("lblkotae2"), text, true);
+    make_array(lblhinto, QStringLiteral("lblhinto"), [&](int) {
+        QLabel *circle = transparent_label(hint_area_, QString(), text, true);
+        circle->setText(carry_texts::circle());
+        circle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return circle;
+    });
+    lblsetumei = transparent_label(hint_area_, QStringLiteral("lblsetumei"), text, true);
+    lblsetumei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdmodoru = named(bold_button(hint_area_, carry_texts::back_button(), back_green), QStringLiteral("cmdmodoru"));
+    cmdmodoru->setToolTip(carry_texts::back_tooltip());
+    connect(cmdmodoru, &QPushButton::clicked, this, [this] {
+        // A pending answer would otherwise be judged against the next problem.
+        if (!app_state().judging)
+            next_problem();
+    });
+}
+
+void frmtasu3::make_menus()
+{
+    QMenu *mnufile = named(menuBar()->addMenu(carry_texts::file_menu()), QStringLiteral("mnufile"));
+    mnuhoka = named(mnufile->addAction(carry_texts::other_item()), QStringLiteral("mnuhoka"));
+    mnuhoka->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuend = named(mnufile->addAction(carry_texts::end_item()), QStringLiteral("mnuend"));
+    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuhoka, &QAction::triggered, this, [this] {
+        if (!app_state().judging)
+            back_to_title();
+    });
+    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+}
+
+void frmtasu3::place_controls()
+{
+    fill_screen(this);
+    scale_ = layout_scale(client_size(this).height());
+    const float s = scale_;
+    for (const auto &[control, design] : std::initializer_list<std::pair<QWidget *, Design>>{
+             {lblmondaisu, lblmondaisu_design}, {lblmon1, lblmon1_design},     {lbltasu, lbltasu_design},
+             {lblmon2, lblmon2_design},         {lblha, lblha_design},         {lblkotae, lblkotae_design},
+             {lbltokuten, lbltokuten_design},   {cmd1[0], cmd1_design},        {pichinto, pichinto_design},
+             {lblmon3, lblmon3_design},         {lblkotae2, lblkotae2_design}, {lblhinto[0], lblhinto_design},
+             {lblsetumei, lblsetumei_design},   {cmdmodoru, cmdmodoru_design}}) {
+        place(control, design, s);
+        if (design.font > 0)
+            size_font(control, design, s);
+    }
+    hint_area_->setGeometry(pichinto->contentsRect());
+
+    // Two rows of ten, the copies at unrounded multiples of the scale.
+    for (int i = 1; i < CarryEngine::circle_count; ++i) {
+        place_copy(lblhinto[static_cast<std::size_t>(i)], lblhinto[0], 50.0 * s + 60.0 * s * (i % 10),
+                   50.0 * s + 60.0 * s * (i / 10));
+        size_font(lblhinto[static_cast<std::size_t>(i)], lblhinto_design, s);
+    }
+    for (int i = 1; i < CarryEngine::button_count; ++i) {
+        place_copy(cmd1[static_cast<std::size_t>(i)], cmd1[0], 50.0 * s + 70.0 * s * (i % 10),
+                   350.0 * s + 70.0 * s * (i / 10));
+        size_font(cmd1[static_cast<std::size_t>(i)], cmd1_design, s);
+    }
+    pichinto->hide();
+}
+
+void frmtasu3::activate_actions()
+{
+    const QString sign = app_state().operator_sign;
+    lbltasu->setText(sign);
+    engine_.new_problem(sign == plus_sign());
+    show_problem();
+}
+
+void frmtasu3::show_problem()
+{
+    colour_label(lblkotae, colour(engine_.answer_colour()));
+    lblmon1->setText(QString::number(engine_.first_number()));
+    lblmon2->setText(QString::number(engine_.second_number()));
+    lblkotae->clear();
+    lblmondaisu->setText(carry_texts::problem_counter(engine_.problem_number()));
+}
+
+void frmtasu3::click_number(int clicked)
+{
+    if (!begin_judging())
+        return;
+    clicked_ = clicked;
+    if (engine_.hint_shown()) {
+        lblkotae2->setText(QString::number(clicked));
+        judge_hint();
+        return;
+    }
+    lblkotae->setText(QString::number(clicked));
+    if (!answer_pause(1))
+        return;
+    if (const std::optional<ColouredText> praise = engine_.judge_answer(clicked)) {
+        if (!answer_right(*praise))
+            return;
+    } else {
+        answer_wrong();
+        if (is_closed())
+            return;
+    }
+    if (engine_.hint_shown()) {
+        end_judging();  // the pupil goes on in the hint panel
+        return;
+    }
+    if (engine_.next_problem()) {
+        finish_drill();
+        return;
+    }
+    show_problem();
+    end_judging();
+}
+
+bool frmtasu3::answer_right(const ColouredText &praise)
+{
+    lblkotae->setText(carry_texts::right_mark());
+    colour_label(lblkotae, colour(CarryEngine::red));
+    app_state().correct_count = engine_.right_answers();
+    show_coloured(lbltokuten, praise);
+    lbltokuten->show();
+    play_cue(Cue::correct, PlayMode::async);
+    if (!answer_pause(1))
+        return false;
+    lbltokuten->hide();
+    return true;
+}
+
+void frmtasu3::answer_wrong()
+{
+    lblkotae->setText(carry_texts::wrong_mark());
+    colour_label(lblkotae, QColor::fromRgb(wrong_magenta));
+    play_cue(Cue::wrong, PlayMode::wait);
+    if (ask_yes_no(this, carry_texts::hint_question(), carry_texts::hint_question_title()))
+        show_hint();
+}
+
+void frmtasu3::show_hint()
+{
+    engine_.show_hint();
+    const std::array<HintCircle, CarryEngine::circle_count> circles = engine_.hint_circles();
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        colour_label(lblhinto[i], colour(circles[i].colour));
+        lblhinto[i]->setVisible(circles[i].shown);
+    }
+    show_coloured(lblsetumei, engine_.hint_explanation());
+    pichinto->show();
+    lblkotae2->clear();
+    lblmon3->setText(engine_.hint_problem(lbltasu->text()));
+}
+
+void frmtasu3::judge_hint()
+{
+    if (!answer_pause(1))
+        return;
+    if (engine_.judge_hint(clicked_)) {
+        play_cue(Cue::correct, PlayMode::async);
+        show_coloured(lblsetumei, CarryEngine::hint_right_explanation());
+        // Seen for a moment before the panel closes.
+        if (!answer_pause(1))
+            return;
+        next_problem();
+        return;
+    }
+    show_coloured(lblsetumei, engine_.hint_wrong_explanation());
+    play_cue(Cue::wrong, PlayMode::wait);
+    message_ok(this, carry_texts::hint_wrong(), carry_texts::hint_wrong_title());
+    if (is_closed())
+        return;
+    lblkotae2->clear();
+    end_judging();
+}
+
+void frmtasu3::next_problem()
+{
+    if (engine_.next_problem()) {
+        finish_drill();
+        return;
+    }
+    show_problem();
+    end_judging();
+    pichinto->hide();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/exercisescreen.h"
+#include "exercises/carry/carryengine.h"
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// Addition with carrying and subtraction with borrowing: twenty number buttons, and a hint panel of circles.
+class frmtasu3 : public ExerciseScreen
+{
+    Q_OBJECT
+
+public:
+    frmtasu3();
+
+    const CarryEngine &engine() const { return engine_; }
+    float scale() const { return scale_; }
+
+    QLabel *lblmondaisu = nullptr;
+    QLabel *lblmon1 = nullptr;
+    QLabel *lbltasu = nullptr;
+    QLabel *lblmon2 = nullptr;
+    QLabel *lblha = nullptr;
+    QLabel *lblkotae = nullptr;
+    QLabel *lbltokuten = nullptr;
+    std::array<QPushButton *, CarryEngine::button_count> cmd1{};
+    QFrame *pichinto = nullptr;
+    QLabel *lblmon3 = nullptr;
+    QLabel *lblkotae2 = nullptr;
+    std::array<QLabel *, CarryEngine::circle_count> lblhinto{};
+    QLabel *lblsetumei = nullptr;
+    QPushButton *cmdmodoru = nullptr;
+    QAction *mnuhoka = nullptr;
+    QAction *mnuend = nullptr;
+
+protected:
+    void activate_actions() override;
+
+private:
+    void make_controls();
+    void make_menus();
+    void place_controls();
+    void click_number(int clicked);
+    bool answer_right(const ColouredText &praise);
+    void answer_wrong();
+    void show_hint();
+    void judge_hint();
+    void next_problem();
+    void show_problem();
+
+    CarryEngine engine_;
+    QWidget *hint_area_ = nullptr;  // pichinto's client area
+    float scale_ = 1.0f;
+    int clicked_ = 0;
+};

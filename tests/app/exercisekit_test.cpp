@@ -1,0 +1,211 @@
+#include "app/appstate.h"
+#include "app/exercisescreen.h"
+#include "app/picturearea.h"
+#include "app/picturebox.h"
+#include "app/screenops.h"
+#include "support/screentest.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The smallest exercise: one answer button whose handler judges, pauses twice and counts its steps.
+class KitScreen final : public ExerciseScreen
+{
+public:
+    KitScreen() : ExerciseScreen(ScreenName::counting)
+    {
+        set_caption(QStringLiteral("ためし"));
+        answer_button = new QPushButton(QStringLiteral("こたえ"), this);
+        setCentralWidget(answer_button);
+        connect(answer_button, &QPushButton::clicked, this, [this] { answer(); });
+    }
+
+    void answer()
+    {
+        if (!begin_judging())
+            return;
+        ++answers_started;
+        if (!answer_pause(2))
+            return;
+        ++steps_after_first_pause;
+        if (!answer_pause(1))
+            return;
+        ++answers_finished;
+        end_judging();
+    }
+
+    void start_again() { take_over(); }
+    void leave() { back_to_title(); }
+
+    QPushButton *answer_button = nullptr;
+    int answers_started = 0;
+    int steps_after_first_pause = 0;
+    int answers_finished = 0;
+};
+
+KitScreen *open_kit_screen()
+{
+    screens().register_screen(ScreenName::counting, [] { return new KitScreen; });
+    return open_screen<KitScreen>(ScreenName::counting);
+}
+
+} // namespace
+
+class ExerciseKitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opening_starts_a_new_drill();
+    void caption_names_the_learner_only_while_records_are_on_data();
+    void caption_names_the_learner_only_while_records_are_on();
+    void a_second_answer_during_judging_is_ignored();
+    void a_command_during_the_pause_takes_over_the_answer();
+    void closing_during_the_pause_leaves_the_answer_untouched();
+    void picture_box_keeps_what_was_printed();
+    void picture_area_draws_at_natural_size();
+};
+
+void ExerciseKitTest::opening_starts_a_new_drill()
+{
+    ScreenTestEnv env;
+    app_state().correct_count = 7;
+    app_state().judging = true;
+    open_kit_screen();
+    QCOMPARE(app_state().correct_count, 0);
+    QVERIFY(!app_state().judging);
+}
+
+void ExerciseKitTest::caption_names_the_learner_only_while_records_are_on_data()
+{
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<QString>("learner");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("records off") << false << QStringLiteral("たろう") << QStringLiteral("ためし");
+    QTest::newRow("everybody") << true << QString() << QStringLiteral("ためし　　みんなでがくしゅう");
+    QTest::newRow("learner") << true << QStringLiteral("たろう") << QStringLiteral("ためし　　たろうさんががくしゅう");
+}
+
+void ExerciseKitTest::caption_names_the_learner_only_while_records_are_on()
+{
+    QFETCH(bool, records);
+    QFETCH(QString, learner);
+    QFETCH(QString, caption);
+    ScreenTestEnv env;
+    app_state().records_enabled = records;
+    app_state().learner_name = learner;
+    app_state().learner_mode = !learner.isEmpty();
+    QCOMPARE(open_kit_screen()->windowTitle(), caption);
+}
+
+void ExerciseKitTest::a_second_answer_during_judging_is_ignored()
+{
+    ScreenTestEnv env;
+    KitScreen *screen = open_kit_screen();
+    env.pacer.during = [&](int) {
+        QVERIFY(app_state().judging);
+        if (env.pacer.pauses.size() == 1)
+            QTest::mouseClick(screen->answer_button, Qt::LeftButton);
+    };
+    QTest::mouseClick(screen->answer_button, Qt::LeftButton);
+    QCOMPARE(screen->answers_started, 1);
+    QCOMPARE(screen->answers_finished, 1);
+    QCOMPARE(env.pacer.pauses, (QList<int>{2, 1}));
+    QVERIFY(!app_state().judging);
+}
+
+void ExerciseKitTest::a_command_during_the_pause_takes_over_the_answer()
+{
+    ScreenTestEnv env;
+    KitScreen *screen = open_kit_screen();
+    env.pacer.during = [&](int) {
+        if (env.pacer.pauses.size() == 1)
+            screen->start_again();
+    };
+    QTest::mouseClick(screen->answer_button, Qt::LeftButton);
+    QCOMPARE(screen->steps_after_first_pause, 0);
+    QVERIFY(!app_state().judging);
+
+    // the screen is in play again: the next answer runs to its end
+    env.pacer.during = nullptr;
+    QTest::mouseClick(screen->answer_button, Qt::LeftButton);
+    QCOMPARE(screen->answers_started, 2);
+    QCOMPARE(screen->answers_finished, 1);
+}
+
+void ExerciseKitTest::closing_during_the_pause_leaves_the_answer_untouched()
+{
+    ScreenTestEnv env;
+    KitScreen *screen = open_kit_screen();
+    QPointer<KitScreen> watched(screen);
+    env.pacer.during = [&](int) {
+        if (env.pacer.pauses.size() == 1)
+            screen->leave();
+    };
+    // the handler resumes inside a closed screen: under ASan a touch of freed memory fails here
+    QTest::mouseClick(screen->answer_button, Qt::LeftButton);
+    QCOMPARE(env.pacer.pauses, QList<int>{2});
+    settle();
+    QVERIFY(!watched);
+    QVERIFY(screens().loaded(ScreenName::title));
+}
+
+void ExerciseKitTest::picture_box_keeps_what_was_printed()
+{
+    PictureBox box;
+    box.resize(200, 120);
+    QPalette colours = box.palette();
+    colours.setColor(QPalette::Window, Qt::yellow);
+    box.setPalette(colours);
+    box.setFont(QFont(box.font().family(), 20));
+    box.clear();
+    box.print_line(PictureBox::number_text(3), Qt::red);
+    const int second_top = box.next_line_top();
+    QVERIFY(second_top > 0);
+    box.print_line(QStringLiteral("は"), Qt::blue, 2);
+    QCOMPARE(box.next_line_top(), 2 * second_top);
+    box.fill_rect(QRect(150, 100, 10, 10), Qt::green);
+
+    // made smaller and larger again, the box still holds the rectangle
+    box.resize(100, 60);
+    box.resize(200, 120);
+    const QImage shown = box.grab().toImage();
+    QCOMPARE(shown.pixelColor(155, 105), QColor(Qt::green));
+    QCOMPARE(shown.pixelColor(190, 5), QColor(Qt::yellow));
+    auto has_ink = [&](QRect area, QColor ink) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shown.pixelColor(x, y) == ink)
+                    return true;
+        return false;
+    };
+    QVERIFY(has_ink(QRect(0, 0, 200, second_top), Qt::red));
+    QVERIFY(!has_ink(QRect(0, second_top, 200, second_top), Qt::red));
+    QVERIFY(has_ink(QRect(0, second_top, 200, second_top), Qt::blue));
+    // the indent: nothing blue in the first two character widths
+    const int indent = 2 * QFontMetrics(box.font()).horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(!has_ink(QRect(0, second_top, indent, second_top), Qt::blue));
+
+    box.clear();
+    QCOMPARE(box.next_line_top(), 0);
+    QCOMPARE(box.grab().toImage().pixelColor(155, 105), QColor(Qt::yellow));
+}
+
+void ExerciseKitTest::picture_area_draws_at_natural_size()
+{
+    PictureArea area(QStringLiteral(":/pictures/icon.svg"));
+    QCOMPARE(area.picture_size(), QSize(32, 32));
+    area.resize(100, 100);
+    QPalette colours = area.palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    area.setPalette(colours);
+    area.setAutoFillBackground(true);
+    const QImage shown = area.grab().toImage();
+    QVERIFY(shown.pixelColor(4, 4) != QColor(Qt::white));   // inside the icon
+    QCOMPARE(shown.pixelColor(60, 60), QColor(Qt::white));  // past its natural size
+}
+
+QTEST_MAIN(ExerciseKitTest)
+#include "exercisekit_test.moc"

@@ -1,0 +1,82 @@
+#include "app/fonts.h"
+#include "app/look.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class LookTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { map_font_faces(); }
+    void buttons_are_flat_and_show_their_focus();
+    void a_caption_breaks_between_words();
+    void a_text_too_long_for_its_label_wraps_then_shrinks();
+};
+
+void LookTest::buttons_are_flat_and_show_their_focus()
+{
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("はい"), &window);
+    auto *other = new QPushButton(QStringLiteral("いいえ"), &window);
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    colour_button(button, yellow);
+    colour_button(other, yellow);
+    button->setGeometry(0, 0, 120, 50);
+    other->setGeometry(0, 60, 120, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+    QImage shown = button->grab().toImage();
+    // square corners in one thin edge colour, the fill right inside it: no bevel, no rounding
+    const QColor edge = shown.pixelColor(0, 0);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 49), QPoint(119, 49)})
+        QCOMPARE(shown.pixelColor(corner), edge);
+    QVERIFY(edge != yellow);
+    for (const QPoint inside : {QPoint(1, 1), QPoint(118, 48), QPoint(1, 25), QPoint(118, 25)})
+        QCOMPARE(shown.pixelColor(inside), yellow);
+
+    button->setFocus();
+    shown = button->grab().toImage();
+    QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(118, 25), QColor(Qt::black));
+}
+
+void LookTest::a_caption_breaks_between_words()
+{
+    QPushButton button(QStringLiteral("がくしゅうする人"));
+    button.setFont(pgothic(16));
+    const QFontMetrics metrics(button.font());
+    button.resize(metrics.horizontalAdvance(QStringLiteral("がくしゅうする")) + 14, 60);
+    wrap_caption(&button, 5);
+    QCOMPARE(button.text(), QStringLiteral("がくしゅう\nする人"));
+
+    button.resize(metrics.horizontalAdvance(button.text().remove(QLatin1Char('\n'))) + 20, 60);
+    wrap_caption(&button, 5);
+    QCOMPARE(button.text(), QStringLiteral("がくしゅうする人"));  // fits: one line
+}
+
+void LookTest::a_text_too_long_for_its_label_wraps_then_shrinks()
+{
+    QLabel label(QStringLiteral("ながいなまえのこどもさんのとくてんは"));
+    label.setFont(gothic(60));
+    label.setAlignment(Qt::AlignCenter);
+    label.resize(900, 150);
+    wrap_to_fit(&label);
+    const QFontMetrics metrics(label.font());
+    const QRect needed = metrics.boundingRect(label.contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, label.text());
+    QVERIFY(label.contentsRect().contains(needed));
+    QVERIFY(label.wordWrap());
+    QVERIFY(label.font().pointSizeF() < 60);  // two lines of 60 points are taller than the label
+
+    QLabel roomy(QStringLiteral("あなた"));
+    roomy.setFont(gothic(60));
+    roomy.resize(900, 300);
+    wrap_to_fit(&roomy);
+    QCOMPARE(roomy.font().pointSizeF(), 60.0);
+}
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"

@@ -1,0 +1,292 @@
+#include "app/appstate.h"
+#include "records/recordsformat.h"
+#include "records/recordstable.h"
+#include "recordsfixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace records_fixtures;
+
+namespace {
+
+// One copy of the program: its own table and state on the shared folder, as its records screen has them.
+struct Copy
+{
+    RecordsTable table;
+    AppState state;
+    DataFolder folder;
+
+    explicit Copy(const DataFolder &shared) : folder(shared) {}
+
+    void read() { read_records(table, state, folder); }
+    // a drill's result, named so that the tests can find it
+    void append(const QString &name)
+    {
+        state.learner_name = name;
+        state.exercise_name = QStringLiteral("たしざん");
+        append_result(table, state, QDate(2026, 12, 13));
+    }
+    // the name box put into the newest row, as OK does
+    void name_newest(const QString &name)
+    {
+        RecordRow newest = table.row(state.record_count);
+        newest.name = name;
+        table.set_row(state.record_count, newest);
+    }
+    SaveResult save() { return save_records(table, state, folder); }
+};
+
+// A reads and finishes a drill, not stored yet; B reads, finishes a drill and stores it.
+void both_finish_a_drill(Copy &a, Copy &b)
+{
+    a.read();
+    a.append(QStringLiteral("A"));
+    b.read();
+    b.append(QStringLiteral("B"));
+    QVERIFY(b.save().file.ok);
+}
+
+QStringList names(const QList<RecordRow> &rows)
+{
+    QStringList found;
+    for (const RecordRow &row : rows)
+        found << row.name;
+    return found;
+}
+
+QStringList numbered_names(int first, int last) { return names(numbered_rows(first, last)); }
+
+// The helper copy that the two-process test starts: `cycles` drills, each read, appended and saved,
+// then named and saved again, as the score screen and OK do. Exit code 0 when every save succeeded.
+int run_copy(const QString &folder, const QString &tag, int cycles)
+{
+    for (int n = 1; n <= cycles; ++n) {
+        Copy copy{DataFolder{folder}};
+        copy.read();
+        copy.append(tag + QString::number(n));
+        if (!copy.save().file.ok)
+            return 1;
+        copy.name_newest(tag + QString::number(n) + QLatin1Char('!'));
+        if (!copy.save().file.ok)
+            return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Two copies of the program on one folder never lose each other's rows.
+class RecordsMergeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void viewer_ok_keeps_a_row_added_meanwhile();
+    void named_own_row_stays_before_a_later_row();
+    void own_row_goes_after_rows_added_since_the_read();
+    void erased_meanwhile_is_read_again_data();
+    void erased_meanwhile_is_read_again();
+    void merge_past_a_hundred_rows_writes_nothing();
+    void lock_of_a_dead_copy_is_taken_over();
+    void two_processes_saving_at_once_lose_nothing();
+
+private:
+    QString shared() const { return folder_.file(QStringLiteral("s1seiseki.dat")); }
+    QList<RecordRow> stored() const { return parse_records(file_bytes(shared()), RecordsTable::row_capacity).rows; }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    DataFolder folder_;
+};
+
+void RecordsMergeTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    folder_ = DataFolder{dir_->path()};
+    QVERIFY(write_file(shared(), numbered_file("3", 3)));
+}
+
+// A opens the records from the title and leaves them open; B finishes a drill; A presses OK.
+void RecordsMergeTest::viewer_ok_keeps_a_row_added_meanwhile()
+{
+    Copy a(folder_), b(folder_);
+    a.read();
+    b.read();
+    b.append(QStringLiteral("B"));
+    QVERIFY(b.save().file.ok);
+
+    a.name_newest(QStringLiteral("n3 named by A"));
+    const SaveResult saved = a.save();
+    QVERIFY(saved.file.ok);
+    QCOMPARE(saved.rows_of_others, 1);
+    QVERIFY(!saved.reread);
+    const QStringList expected{QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3 named by A"),
+                               QStringLiteral("B")};
+    QCOMPARE(names(stored()), expected);
+    // A's table shows what was written
+    QCOMPARE(a.state.record_count, qint16(4));
+    QCOMPARE(names(a.table.rows(4)), expected);
+}
+
+// A's drill is stored when its score screen opens; B finishes a drill; A views the records and presses OK.
+void RecordsMergeTest::named_own_row_stays_before_a_later_row()
+{
+    Copy a(folder_), b(folder_);
+    a.read();
+    a.append(QString());
+    QVERIFY(a.save().file.ok);
+    b.read();
+    b.append(QStringLiteral("B"));
+    QVERIFY(b.save().file.ok);
+
+    a.name_newest(QStringLiteral("A"));
+    QVERIFY(a.save().file.ok);
+    QCOMPARE(names(stored()), numbered_names(1, 3) << QStringLiteral("A") << QStringLiteral("B"));
+    QCOMPARE(stored()[3].content, QStringLiteral("たしざん"));
+
+    // and B's OK afterwards keeps A's name
+    b.name_newest(QStringLiteral("B!"));
+    QVERIFY(b.save().file.ok);
+    QCOMPARE(names(stored()), numbered_names(1, 3) << QStringLiteral("A") << QStringLiteral("B!"));
+}
+
+void RecordsMergeTest::own_row_goes_after_rows_added_since_the_read()
+{
+    Copy a(folder_), b(folder_);
+    both_finish_a_drill(a, b);
+
+    const SaveResult saved = a.save();
+    QVERIFY(saved.file.ok);
+    QCOMPARE(saved.rows_of_others, 1);
+    QCOMPARE(names(stored()), numbered_names(1, 3) << QStringLiteral("B") << QStringLiteral("A"));
+}
+
+void RecordsMergeTest::erased_meanwhile_is_read_again_data()
+{
+    QTest::addColumn<bool>("own_row_saved_before");
+    QTest::addColumn<QStringList>("after");
+    // the rows A had stored went with the erasing; A's OK cannot name a row that is gone
+    QTest::newRow("own row stored, then erased") << true << QStringList();
+    // a result that A had not stored yet is a new drill: it is kept
+    QTest::newRow("erased before the own row was stored") << false << QStringList{QStringLiteral("A")};
+}
+
+void RecordsMergeTest::erased_meanwhile_is_read_again()
+{
+    QFETCH(bool, own_row_saved_before);
+    QFETCH(QStringList, after);
+    Copy a(folder_), b(folder_);
+    a.read();
+    a.append(QStringLiteral("A"));
+    if (own_row_saved_before)
+        QVERIFY(a.save().file.ok);
+    b.read();
+    QVERIFY(erase_records(b.state, folder_).ok);
+
+    a.name_newest(QStringLiteral("A"));
+    const SaveResult saved = a.save();
+    QVERIFY(saved.file.ok);
+    QVERIFY(saved.reread);
+    QCOMPARE(names(stored()), after);
+    QCOMPARE(int(a.state.record_count), int(after.size()));
+    if (after.isEmpty())
+        QCOMPARE(file_bytes(shared()), QByteArray("0\r\n"));  // left exactly as the eraser wrote it
+}
+
+void RecordsMergeTest::merge_past_a_hundred_rows_writes_nothing()
+{
+    QVERIFY(write_file(shared(), numbered_file("99", 99)));
+    Copy a(folder_), b(folder_);
+    both_finish_a_drill(a, b);
+    const QByteArray full = file_bytes(shared());
+
+    const SaveResult saved = a.save();
+    QVERIFY(saved.file.ok);
+    QVERIFY(!saved.wrote);
+    QCOMPARE(file_bytes(shared()), full);
+    // A shows the 101 rows, its own last, and the full-table message follows from the count
+    QCOMPARE(a.state.record_count, qint16(101));
+    QCOMPARE(a.table.row(100).name, QStringLiteral("B"));
+    QCOMPARE(a.table.row(101).name, QStringLiteral("A"));
+}
+
+// A copy that died holding the lock does not block the next one.
+void RecordsMergeTest::lock_of_a_dead_copy_is_taken_over()
+{
+    const QString lock_path = DataFileLock::lock_path(shared());
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        auto *lock = new QLockFile(lock_path);  // never released: the process ends holding it
+        _exit(lock->tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFile::exists(lock_path));
+
+    Copy a(folder_);
+    a.read();
+    a.append(QStringLiteral("A"));
+    QVERIFY(a.save().file.ok);
+    QCOMPARE(names(stored()), numbered_names(1, 3) << QStringLiteral("A"));
+    QVERIFY(!QFile::exists(lock_path));
+}
+
+// Two real processes, each finishing drills as fast as it can on the same file.
+void RecordsMergeTest::two_processes_saving_at_once_lose_nothing()
+{
+    QVERIFY(write_file(shared(), "0\r\n"));
+    constexpr int cycles = 40;
+    std::array<QProcess, 2> copies;
+    const QStringList tags{QStringLiteral("A"), QStringLiteral("B")};
+    for (int i = 0; i < 2; ++i) {
+        copies[i].setProcessChannelMode(QProcess::ForwardedChannels);
+        copies[i].start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--copy"), folder_.path, tags[i], QString::number(cycles)});
+    }
+    for (QProcess &copy : copies) {
+        QVERIFY(copy.waitForFinished(-1));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+    }
+
+    const QStringList found = names(stored());
+    QCOMPARE(found.size(), 2 * cycles);
+    for (const QString &tag : tags) {
+        QStringList own;
+        for (int n = 1; n <= cycles; ++n)
+            own << tag + QString::number(n) + QLatin1Char('!');
+        // every row of this copy is there once, named, in the order of its drills
+        QStringList in_file;
+        for (const QString &name : found)
+            if (name.startsWith(tag))
+                in_file << name;
+        QCOMPARE(in_file, own);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 5 && std::strcmp(argv[1], "--copy") == 0) {
+        QCoreApplication app(argc, argv);
+        return run_copy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    }
+    QCoreApplication app(argc, argv);
+    RecordsMergeTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "recordsmerge_test.moc"
