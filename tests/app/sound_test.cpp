@@ -1,6 +1,8 @@
 #include "app/appstate.h"
 #include "app/sound.h"
 #include "app/wavfile.h"
+#include "support/files.h"
+#include "support/recordingplayer.h"
 #include "wavbytes.h"
 
 #include <QCoreApplication>
@@ -32,14 +34,6 @@ qint64 msecs_of(const std::function<void()> &call)
     call();
     return clock.elapsed();
 }
-
-// Notes every cue it is handed.
-class RecordingPlayer final : public CuePlayer
-{
-public:
-    void play(Cue cue, PlayMode mode) override { calls.append({cue, mode}); }
-    QList<std::pair<Cue, PlayMode>> calls;
-};
 
 // A sound server in the test: it plays what it is handed in real time, or never, and notes every cue played
 // on it. The player's thread uses it, hence the lock.
@@ -281,8 +275,7 @@ void SoundTest::muted_plays_nothing_data()
 void SoundTest::muted_plays_nothing()
 {
     QFETCH(int, sound_off);
-    RecordingPlayer recorder;
-    set_cue_player(&recorder);
+    const RecordingPlayer recorder;
     app_state().sound_off = qint16(sound_off);
     for (Cue cue : {Cue::correct, Cue::wrong})
         for (PlayMode mode : {PlayMode::async, PlayMode::wait})
@@ -292,17 +285,19 @@ void SoundTest::muted_plays_nothing()
 
 void SoundTest::play_cue_hands_cue_and_mode_to_the_player()
 {
-    RecordingPlayer recorder;
-    set_cue_player(&recorder);
-    play_cue(Cue::correct, PlayMode::async);
-    play_cue(Cue::wrong, PlayMode::wait);
-    play_cue(Cue::wrong, PlayMode::async);
-    const QList<std::pair<Cue, PlayMode>> expected{
-        {Cue::correct, PlayMode::async}, {Cue::wrong, PlayMode::wait}, {Cue::wrong, PlayMode::async}};
-    QCOMPARE(recorder.calls, expected);
-
-    set_cue_player(nullptr);
-    QVERIFY(&cue_player() != &recorder);
+    {
+        const RecordingPlayer recorder;
+        play_cue(Cue::correct, PlayMode::async);
+        play_cue(Cue::wrong, PlayMode::wait);
+        play_cue(Cue::wrong, PlayMode::async);
+        const QList<std::pair<Cue, PlayMode>> expected{
+            {Cue::correct, PlayMode::async}, {Cue::wrong, PlayMode::wait}, {Cue::wrong, PlayMode::async}};
+        QList<std::pair<Cue, PlayMode>> calls;
+        for (const RecordingPlayer::Call &call : recorder.calls)
+            calls.append({call.cue, call.mode});
+        QCOMPARE(calls, expected);
+        QCOMPARE(&cue_player(), &recorder);
+    }
     QVERIFY(dynamic_cast<WavCuePlayer *>(&cue_player()));
 }
 

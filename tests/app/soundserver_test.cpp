@@ -1,5 +1,6 @@
 #include "app/sound.h"
 #include "app/wavfile.h"
+#include "support/files.h"
 #include "wavbytes.h"
 
 #include <QCoreApplication>

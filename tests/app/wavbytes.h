@@ -3,7 +3,6 @@
 // Builds RIFF/WAVE files byte by byte, so a test can write any file, sound or damaged.
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -45,12 +44,6 @@ inline QByteArray riff(const QByteArray &chunks, const char *kind = "WAVE")
 inline QByteArray pcm_wav(int rate, int channels, int bits, const QByteArray &samples)
 {
     return riff(fmt_chunk(1, channels, rate, bits) + chunk("data", samples));
-}
-
-inline bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace wavbytes

@@ -1,4 +1,5 @@
 #include "app/wavfile.h"
+#include "support/files.h"
 #include "wavbytes.h"
 
 #include <QCoreApplication>
