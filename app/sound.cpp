@@ -56,7 +56,7 @@ public:
     PulseStream(const PulseStream &) = delete;
     PulseStream &operator=(const PulseStream &) = delete;
 
-    bool open(const pa_sample_spec &spec);
+    bool open(const pa_sample_spec &format);
     qsizetype write(const char *data, qsizetype bytes, bool first) override;
     qint64 unheard_usecs() override;
     bool drop() override;
@@ -103,9 +103,9 @@ PulseStream::~PulseStream()
     pa_threaded_mainloop_free(loop_);
 }
 
-bool PulseStream::open(const pa_sample_spec &spec)
+bool PulseStream::open(const pa_sample_spec &format)
 {
-    frame_ = pa_frame_size(&spec);
+    frame_ = pa_frame_size(&format);
     loop_ = pa_threaded_mainloop_new();
     if (!loop_)
         return false;
@@ -127,13 +127,13 @@ bool PulseStream::open(const pa_sample_spec &spec)
             return false;
         pa_threaded_mainloop_wait(loop_);
     }
-    stream_ = pa_stream_new(context_, "cue", &spec, nullptr);
+    stream_ = pa_stream_new(context_, "cue", &format, nullptr);
     if (!stream_)
         return false;
     pa_stream_set_state_callback(stream_, wake_stream, loop_);
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &spec));
+    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &format));
     // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
     // unheard falls to 0 at its end.
     buffer.prebuf = 0;
@@ -355,14 +355,14 @@ void play_cue(Cue cue, PlayMode mode)
 
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
 {
-    pa_sample_spec spec;
-    spec.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = quint32(sound.sample_rate);
-    spec.channels = quint8(sound.channels);
-    if (!pa_sample_spec_valid(&spec))
+    pa_sample_spec format;
+    format.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    format.rate = quint32(sound.sample_rate);
+    format.channels = quint8(sound.channels);
+    if (!pa_sample_spec_valid(&format))
         return nullptr;
     auto stream = std::make_unique<PulseStream>();
-    return stream->open(spec) ? std::move(stream) : nullptr;
+    return stream->open(format) ? std::move(stream) : nullptr;
 }
 
 WavCuePlayer::WavCuePlayer(StreamOpener open_stream, std::function<void()> beep)
