@@ -4,107 +4,197 @@
 #include "app/wavfile.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <pulse/pulseaudio.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 CuePlayer *installed = nullptr;
 
-constexpr int poll_msecs = 5;
-constexpr int feed_msecs = 20;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
 
-QAudioFormat format_of(const WavSound &sound)
+constexpr int lead_msecs = 250;  // how much sound the server is asked to keep ahead of what is heard: room
+                                 // for the thread to be late on a loaded machine without a gap
+constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
+constexpr qint64 heard_poll_usecs = 5000;
+constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
+
+// libpulse's callbacks only wake the player's thread, which waits in the threaded main loop; they touch
+// nothing of ours, and the loop (their only data) is stopped before it is freed.
+void wake_context(pa_context *, void *loop)
 {
-    QAudioFormat format;
-    format.setSampleRate(sound.sample_rate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(sound.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return format;
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
 }
 
-// A QAudioSink in push mode. Everything here works while the UI thread is blocked:
-// the sink's own timers never get to run during a wait, so progress is read from the sink directly.
-class SinkVoice final : public CueVoice
+void wake_stream(pa_stream *, void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+void wake_done(pa_stream *, int, void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+// A connection to the server with one playback stream, driven without ever blocking on the server's pace:
+// what is written is what the server has room for now.
+class PulseStream final : public CueStream
 {
 public:
-    SinkVoice(const QAudioDevice &device, const WavSound &sound);
-    ~SinkVoice() override;
+    PulseStream() = default;
+    ~PulseStream() override;  // leaving the server drops what it still holds
+    PulseStream(const PulseStream &) = delete;
+    PulseStream &operator=(const PulseStream &) = delete;
 
-    bool start();
-    void feed() override;
-    bool finished() const override;
+    bool open(const pa_sample_spec &spec);
+    qsizetype write(const char *data, qsizetype bytes, bool first) override;
+    qint64 unheard_usecs() override;
+    bool drop() override;
 
 private:
-    QAudioSink *sink_;            // deleted later: its destructor processes events, which a wait must not
-    QIODevice *input_ = nullptr;  // owned by the sink
-    QByteArray data_;
-    qint64 written_ = 0;
-    qint64 length_usecs_;
-    int frame_bytes_;
-    char silence_;
+    struct Locked  // the main loop's lock, which every call into the connection needs
+    {
+        explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+        ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+        Locked(const Locked &) = delete;
+        Locked &operator=(const Locked &) = delete;
+        pa_threaded_mainloop *loop_;
+    };
+
+    bool ready() const
+    {
+        return pa_context_get_state(context_) == PA_CONTEXT_READY && pa_stream_get_state(stream_) == PA_STREAM_READY;
+    }
+
+    pa_threaded_mainloop *loop_ = nullptr;
+    pa_context *context_ = nullptr;
+    pa_stream *stream_ = nullptr;
+    size_t frame_ = 1;
 };
 
-SinkVoice::SinkVoice(const QAudioDevice &device, const WavSound &sound)
-    : sink_(new QAudioSink(device, format_of(sound))),
-      data_(sound.samples),
-      length_usecs_(sound.duration_usecs()),
-      frame_bytes_(sound.bytes_per_frame()),
-      silence_(sound.bits == 8 ? char(0x80) : char(0))
+PulseStream::~PulseStream()
 {
-    // Room for the whole cue, so that it is handed over at once: the sound server may keep part of the
-    // asked size for its own latency, and it can be slow to ask for more once its buffer has run dry.
-    sink_->setBufferSize(data_.size() * 2);
+    if (!loop_)
+        return;
+    {
+        const Locked locked(loop_);
+        if (stream_) {
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+    }
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
 }
 
-SinkVoice::~SinkVoice()
+bool PulseStream::open(const pa_sample_spec &spec)
 {
-    sink_->stop();
-    sink_->deleteLater();
-}
-
-bool SinkVoice::start()
-{
-    input_ = sink_->start();
-    if (!input_ || sink_->state() == QAudio::StoppedState)
+    frame_ = pa_frame_size(&spec);
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_)
         return false;
-    // The device holds back until its buffer is full once; a cue shorter than the buffer is padded with
-    // silence so that it starts at all. The padding comes after the end the waits look for.
-    const qsizetype buffer = sink_->bufferSize();
-    if (data_.size() < buffer)
-        data_.append(buffer - data_.size() + (frame_bytes_ - buffer % frame_bytes_) % frame_bytes_, silence_);
-    feed();
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+        return false;
+    }
+    const Locked locked(loop_);
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "torupo");
+    if (!context_)
+        return false;
+    pa_context_set_state_callback(context_, wake_context, loop_);
+    // The session's server or none: the program never starts one of its own.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    for (pa_context_state_t state; (state = pa_context_get_state(context_)) != PA_CONTEXT_READY;) {
+        if (!PA_CONTEXT_IS_GOOD(state))
+            return false;
+        pa_threaded_mainloop_wait(loop_);
+    }
+    stream_ = pa_stream_new(context_, "cue", &spec, nullptr);
+    if (!stream_)
+        return false;
+    pa_stream_set_state_callback(stream_, wake_stream, loop_);
+    pa_buffer_attr buffer;
+    buffer.maxlength = quint32(-1);
+    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &spec));
+    // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
+    // unheard falls to 0 at its end.
+    buffer.prebuf = 0;
+    buffer.minreq = quint32(-1);
+    buffer.fragsize = quint32(-1);
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        return false;
+    for (pa_stream_state_t state; (state = pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
+        if (!PA_STREAM_IS_GOOD(state))
+            return false;
+        pa_threaded_mainloop_wait(loop_);
+    }
     return true;
 }
 
-void SinkVoice::feed()
+qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
 {
-    if (!input_ || written_ >= data_.size())
-        return;
-    qint64 room = sink_->bytesFree();
-    room -= room % frame_bytes_;
-    const qint64 chunk = std::min(room, data_.size() - written_);
-    if (chunk <= 0)
-        return;
-    const qint64 taken = input_->write(data_.constData() + written_, chunk);
-    if (taken > 0)
-        written_ += taken;
+    const Locked locked(loop_);
+    if (!ready())
+        return -1;
+    const size_t room = pa_stream_writable_size(stream_);
+    if (room == size_t(-1))
+        return -1;
+    size_t taken = std::min(room, size_t(bytes));
+    taken -= taken % frame_;
+    // A stream that plays on when dry (no prebuffering) has moved its read index past what it was handed:
+    // a sound appended there would be dropped as late, so a new sound starts where the server reads now.
+    const pa_seek_mode_t seek = first ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
+    if (taken > 0 && pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
+        return -1;
+    return qsizetype(taken);
 }
 
-bool SinkVoice::finished() const
+qint64 PulseStream::unheard_usecs()
 {
-    const QAudio::Error error = sink_->error();
-    if (sink_->state() == QAudio::StoppedState || (error != QAudio::NoError && error != QAudio::UnderrunError))
-        return true;  // the device gave up
-    if (sink_->processedUSecs() >= length_usecs_)
-        return true;
-    // ran dry with everything handed over: all of it has been played
-    return written_ == data_.size() && sink_->state() == QAudio::IdleState;
+    const Locked locked(loop_);
+    if (!ready())
+        return -1;
+    pa_usec_t usecs = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &usecs, &negative) < 0)
+        // no timing from the server yet: not heard as far as anybody knows
+        return pa_context_errno(context_) == PA_ERR_NODATA ? heard_poll_usecs : -1;
+    return negative ? 0 : qint64(usecs);
+}
+
+bool PulseStream::drop()
+{
+    const Locked locked(loop_);
+    if (!ready())
+        return false;
+    pa_operation *flushing = pa_stream_flush(stream_, wake_done, loop_);
+    if (!flushing)
+        return false;
+    while (pa_operation_get_state(flushing) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(loop_);
+    const bool done = pa_operation_get_state(flushing) == PA_OPERATION_DONE;
+    pa_operation_unref(flushing);
+    return done;
 }
 
 void default_beep()
@@ -114,6 +204,130 @@ void default_beep()
 
 } // namespace
 
+struct WavCuePlayer::Shared
+{
+    enum class Outcome { heard, cut_off, failed };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    StreamOpener open_stream;
+    quint64 wanted = 0;            // the latest cue asked for (they are numbered); every older one is cut off
+    std::optional<WavSound> next;  // the sound of the cue numbered next_cue, until the thread takes it
+    quint64 next_cue = 0;
+    quint64 opened = 0;            // the latest cue the thread has tried to open a stream for
+    bool opened_ok = false;        // and whether it has one
+    quint64 ended = 0;             // the latest cue heard to its end, cut off or given up
+    quint64 given_up = 0;          // the latest cue the UI thread gave up waiting for the thread to take
+    bool stopping = false;
+    bool stopped = false;
+
+    bool superseded(quint64 cue) const { return stopping || wanted != cue; }
+    void run();
+    Outcome play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound, quint64 cue);
+};
+
+namespace {
+
+bool same_format(const WavSound &a, const WavSound &b)
+{
+    return a.sample_rate == b.sample_rate && a.channels == b.channels && a.bits == b.bits;
+}
+
+} // namespace
+
+// The player's thread: the only one that touches a stream, from opening it to letting it go. One stream
+// serves cue after cue of the same format; it is closed once no cue has come for a while.
+void WavCuePlayer::Shared::run()
+{
+    std::unique_lock lock(mutex);
+    std::unique_ptr<CueStream> stream;
+    WavSound format;  // of the stream; no samples
+    const auto close = [&] {
+        lock.unlock();
+        stream.reset();  // may wait for the server: not under the lock
+        lock.lock();
+    };
+    const auto asked = [this] { return stopping || next.has_value(); };
+    for (;;) {
+        if (stream && !changed.wait_for(lock, milliseconds(idle_close_msecs), asked)) {
+            close();
+            continue;
+        }
+        changed.wait(lock, asked);
+        if (stopping)
+            break;
+        const WavSound sound = std::move(*next);
+        next.reset();
+        const quint64 cue = next_cue;
+        lock.unlock();
+        if (stream && (!same_format(format, sound) || stream->unheard_usecs() < 0))
+            stream.reset();  // another format, or the server has gone since the last cue
+        if (!stream) {
+            stream = open_stream(sound);
+            format = {sound.sample_rate, sound.channels, sound.bits, {}};
+        }
+        lock.lock();
+        opened = cue;
+        opened_ok = stream != nullptr;
+        changed.notify_all();
+        if (stream) {
+            Outcome outcome = play_out(lock, *stream, sound, cue);
+            if (outcome == Outcome::cut_off) {
+                lock.unlock();
+                if (!stream->drop())
+                    outcome = Outcome::failed;
+                lock.lock();
+            }
+            if (outcome == Outcome::failed)
+                close();
+        }
+        ended = cue;
+        changed.notify_all();
+    }
+    close();
+    stopped = true;
+    changed.notify_all();
+}
+
+// Hands the sound over and follows it until it has been heard. Returns early, with the lock held, as soon as
+// another cue is wanted or the server gives up.
+WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<std::mutex> &lock, CueStream &stream,
+                                                             const WavSound &sound, quint64 cue)
+{
+    const QByteArray &data = sound.samples;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 give_up_msecs = sound.duration_usecs() / 1000 + margin_msecs;
+    for (qsizetype at = 0; at < data.size();) {
+        if (superseded(cue))
+            return Outcome::cut_off;
+        if (clock.elapsed() >= give_up_msecs)
+            return Outcome::failed;
+        lock.unlock();
+        const qsizetype taken = stream.write(data.constData() + at, data.size() - at, at == 0);
+        lock.lock();
+        if (taken < 0)
+            return Outcome::failed;
+        at += taken;
+        if (at < data.size())  // room comes as the server plays
+            changed.wait_for(lock, milliseconds(step_msecs), [&] { return superseded(cue); });
+    }
+    // A server that never gets to the end is given up a margin after the sound should have ended.
+    while (clock.elapsed() < give_up_msecs) {
+        if (superseded(cue))
+            return Outcome::cut_off;
+        lock.unlock();
+        const qint64 unheard = stream.unheard_usecs();
+        lock.lock();
+        if (unheard == 0)
+            return Outcome::heard;
+        if (unheard < 0)
+            return Outcome::failed;
+        changed.wait_for(lock, microseconds(std::min(unheard, heard_poll_usecs)), [&] { return superseded(cue); });
+    }
+    return Outcome::failed;
+}
+
 QString cue_file_name(Cue cue)
 {
     return cue == Cue::correct ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
@@ -121,9 +335,10 @@ QString cue_file_name(Cue cue)
 
 CuePlayer &cue_player()
 {
-    // Never destroyed: at exit a sink it still holds would outlive the audio engine behind it.
-    static auto *const real = new WavCuePlayer;
-    return installed ? *installed : *real;
+    if (installed)
+        return *installed;
+    static WavCuePlayer real;
+    return real;
 }
 
 void set_cue_player(CuePlayer *replacement)
@@ -138,59 +353,78 @@ void play_cue(Cue cue, PlayMode mode)
     cue_player().play(cue, mode);
 }
 
-std::unique_ptr<CueVoice> open_sink_voice(const WavSound &sound)
+std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    pa_sample_spec spec;
+    spec.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = quint32(sound.sample_rate);
+    spec.channels = quint8(sound.channels);
+    if (!pa_sample_spec_valid(&spec))
         return nullptr;
-    auto voice = std::make_unique<SinkVoice>(device, sound);
-    if (!voice->start())
-        return nullptr;
-    return voice;
+    auto stream = std::make_unique<PulseStream>();
+    return stream->open(spec) ? std::move(stream) : nullptr;
 }
 
-WavCuePlayer::WavCuePlayer(VoiceOpener open_voice, std::function<void()> beep)
-    : open_voice_(std::move(open_voice)), beep_(beep ? std::move(beep) : default_beep)
+WavCuePlayer::WavCuePlayer(StreamOpener open_stream, std::function<void()> beep)
+    : shared_(std::make_shared<Shared>()), beep_(beep ? std::move(beep) : default_beep)
 {
-    feeder_.setInterval(feed_msecs);
-    QObject::connect(&feeder_, &QTimer::timeout, &feeder_, [this] { keep_feeding(); });
+    shared_->open_stream = std::move(open_stream);
+    std::thread([shared = shared_] { shared->run(); }).detach();
 }
 
-WavCuePlayer::~WavCuePlayer() = default;
+WavCuePlayer::~WavCuePlayer()
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->changed.notify_all();
+    // A server that hangs must not hold up the end of the program; the thread then ends on its own later,
+    // holding its share of the state.
+    shared_->changed.wait_for(lock, milliseconds(stop_limit_msecs), [this] { return shared_->stopped; });
+}
+
+qint64 WavCuePlayer::wait_limit_msecs(const WavSound &sound)
+{
+    return std::min<qint64>(sound.duration_usecs() / 1000 + margin_msecs, wait_cap_msecs);
+}
 
 void WavCuePlayer::play(Cue cue, PlayMode mode)
 {
-    release_current();  // a new cue cuts off the one still sounding
-    const std::optional<WavSound> sound = read_wav(cue_file_name(cue));
-    std::unique_ptr<CueVoice> voice = sound && open_voice_ ? open_voice_(*sound) : nullptr;
-    if (!voice) {
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<WavSound> sound = read_wav(cue_file_name(cue));
+    const qint64 limit_msecs = sound ? wait_limit_msecs(*sound) : 0;
+    Shared &shared = *shared_;
+    std::unique_lock lock(shared.mutex);
+    const quint64 number = ++shared.wanted;  // a new cue cuts off the one still sounding, whatever becomes of it
+    shared.changed.notify_all();
+    // A thread still held up by a server that did not answer in time gets no new cue until it has answered.
+    if (!sound || shared.opened < shared.given_up) {
+        lock.unlock();
         alert(mode);
         return;
     }
-    // A device that never gets going must not hang the program: give up a little after the sound's end.
-    const qint64 deadline = sound->duration_usecs() / 1000 + margin_msecs;
-    if (mode == PlayMode::async) {
-        play_on(std::move(voice), deadline);
+    shared.next = std::move(sound);
+    shared.next_cue = number;
+    const bool answered =
+        shared.changed.wait_for(lock, milliseconds(open_limit_msecs), [&] { return shared.opened == number; });
+    if (!answered) {
+        shared.given_up = number;
+        ++shared.wanted;  // the thread takes the cue when it can, and plays nothing of it
+        shared.changed.notify_all();
+    }
+    if (!answered || !shared.opened_ok) {
+        lock.unlock();
+        alert(mode);
         return;
     }
+    if (mode == PlayMode::async)
+        return;
     // The UI thread stands still on purpose: timers, animations and clicks wait until the cue is over.
-    QElapsedTimer clock;
-    clock.start();
-    while (!voice->finished() && clock.elapsed() < deadline) {
-        QThread::msleep(poll_msecs);
-        voice->feed();
+    const qint64 left_msecs = std::max<qint64>(0, limit_msecs - clock.elapsed());
+    if (!shared.changed.wait_for(lock, milliseconds(left_msecs), [&] { return shared.ended == number; })) {
+        ++shared.wanted;  // what is still unheard at the limit is cut off
+        shared.changed.notify_all();
     }
-    // A device running late plays the rest in the background rather than being cut off.
-    if (!voice->finished())
-        play_on(std::move(voice), deadline);
-}
-
-void WavCuePlayer::play_on(std::unique_ptr<CueVoice> voice, qint64 deadline_msecs)
-{
-    current_ = std::move(voice);
-    current_deadline_msecs_ = deadline_msecs;
-    current_clock_.start();
-    feeder_.start();
 }
 
 void WavCuePlayer::alert(PlayMode mode)
@@ -199,21 +433,4 @@ void WavCuePlayer::alert(PlayMode mode)
     // The alert cannot be followed to its end, so a wait holds for a typical alert's length.
     if (mode == PlayMode::wait)
         QThread::msleep(alert_msecs);
-}
-
-void WavCuePlayer::keep_feeding()
-{
-    if (!current_) {
-        feeder_.stop();
-        return;
-    }
-    current_->feed();
-    if (current_->finished() || current_clock_.elapsed() >= current_deadline_msecs_)
-        release_current();
-}
-
-void WavCuePlayer::release_current()
-{
-    feeder_.stop();
-    current_.reset();
 }

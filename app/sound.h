@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -31,49 +30,60 @@ void set_cue_player(CuePlayer *replacement);  // nullptr restores the real playe
 // async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
 void play_cue(Cue cue, PlayMode mode);
 
-// One sound on its way out to the audio device. Destroying it cuts the sound off.
-class CueVoice
+// A playback stream on the sound server, which plays what it is handed as soon as it has it: cue after cue
+// of one format. Used only on the player's own thread. Destroying it cuts off whatever has not been heard yet.
+class CueStream
 {
 public:
-    virtual ~CueVoice() = default;
-    virtual void feed() = 0;            // hands the device as much of the rest as it takes now
-    virtual bool finished() const = 0;  // all of it was heard, or the device gave up
+    virtual ~CueStream() = default;
+    // Hands over as many whole frames as the server has room for now, without waiting for more room; returns
+    // the bytes taken, or -1 once the server gave up. `first`: the start of a sound, to be heard from now on
+    // (a stream that ran dry has moved on; what it is handed then must not count as late).
+    virtual qsizetype write(const char *data, qsizetype bytes, bool first) = 0;
+    // How long until everything handed over so far has been heard; negative once the server gave up.
+    virtual qint64 unheard_usecs() = 0;
+    // Drops whatever has not been heard yet. false: the server gave up.
+    virtual bool drop() = 0;
 };
 
-// A voice already started for the sound, or nullptr when nothing can play it.
-using VoiceOpener = std::function<std::unique_ptr<CueVoice>(const WavSound &sound)>;
+// Opens a stream for sounds in the format of `sound`, or nullptr when no server takes one.
+// Called on the player's own thread, never on the UI thread.
+using StreamOpener = std::function<std::unique_ptr<CueStream>(const WavSound &sound)>;
 
-// A QAudioSink on the default audio output; nullptr without an output or when the sink does not start.
-std::unique_ptr<CueVoice> open_sink_voice(const WavSound &sound);
+// A playback stream on the PulseAudio server (or PipeWire's PulseAudio service) the session uses.
+std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 
-// The real player: reads the cue's file, plays it through a voice, and sounds the platform's alert
-// instead (in the same mode, no message) when the file or the device fails.
+// The real player: reads the cue's file on the UI thread and hands it to a thread of its own, which alone
+// talks to the sound server (one stream for cue after cue, closed when idle). Nothing of the server ever
+// calls back into the UI thread or into an object that may be gone: the UI thread only posts the next cue
+// and, for a wait, blocks until the thread says it has been heard. When the file or the server fails, the
+// platform's alert sounds instead, in the same mode, without a message.
 class WavCuePlayer final : public CuePlayer
 {
 public:
     // beep: the platform's alert sound unless given
-    explicit WavCuePlayer(VoiceOpener open_voice = open_sink_voice, std::function<void()> beep = {});
-    ~WavCuePlayer() override;
+    explicit WavCuePlayer(StreamOpener open_stream = open_pulse_stream, std::function<void()> beep = {});
+    ~WavCuePlayer() override;  // cuts off the cue still sounding
+    WavCuePlayer(const WavCuePlayer &) = delete;
+    WavCuePlayer &operator=(const WavCuePlayer &) = delete;
 
     void play(Cue cue, PlayMode mode) override;
 
-    // The cue still sounding in the background, if any: an async one, or the rest of a wait that ran
-    // out of time. A new cue of either mode replaces it.
-    const CueVoice *current_voice() const { return current_.get(); }
+    // How long a wait may hold the screen for this sound: the sound present in the file plus a margin for
+    // the server's own delay, never more than wait_cap_msecs. What is still unheard then is cut off.
+    static qint64 wait_limit_msecs(const WavSound &sound);
 
-    static constexpr int alert_msecs = 300;  // how long a wait holds for the alert sound
-    static constexpr int margin_msecs = 500;  // a wait gives up this long after the sound should have ended
+    static constexpr int alert_msecs = 300;     // how long a wait holds for the alert sound
+    static constexpr int margin_msecs = 500;    // a wait gives up this long after the sound should have ended
+    static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
+    static constexpr int open_limit_msecs = 1000;  // a server that takes longer to open a stream counts as absent
+    static constexpr int idle_close_msecs = 2000;  // a stream no cue has used for this long is closed
+
+    struct Shared;  // what the UI thread and the player's thread share
 
 private:
     void alert(PlayMode mode);
-    void play_on(std::unique_ptr<CueVoice> voice, qint64 deadline_msecs);  // in the background
-    void keep_feeding();
-    void release_current();
 
-    VoiceOpener open_voice_;
+    std::shared_ptr<Shared> shared_;  // the thread holds it too, so it outlives a thread that will not stop
     std::function<void()> beep_;
-    std::unique_ptr<CueVoice> current_;
-    qint64 current_deadline_msecs_ = 0;
-    QElapsedTimer current_clock_;
-    QTimer feeder_;  // tops up the background voice from the event loop
 };

@@ -1,5 +1,6 @@
 // Writes the program's two cues as 16-bit mono PCM WAV files into the folder named on the command line:
-// seikai.wav, a bright rising three-note chime, and matigai.wav, a short low buzz.
+// seikai.wav, a bright rising three-note chime, and matigai.wav, a short low buzz. Both begin and end in silence.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int rate = 22050;
 constexpr double pi = 3.14159265358979323846;
+constexpr double fade_seconds = 0.05;
 
 void put16(std::ofstream &out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
 void put32(std::ofstream &out, std::uint32_t v) { put16(out, std::uint16_t(v & 0xFFFF)); put16(out, std::uint16_t(v >> 16)); }
@@ -38,6 +40,16 @@ bool write_wav(const std::string &path, const std::vector<double> &samples)
     return bool(out);
 }
 
+// Fades the last `seconds` out to silence (a raised cosine), so that a cue never stops on a click.
+void fade_out(std::vector<double> &samples, double seconds)
+{
+    const std::size_t length = std::min(samples.size(), std::size_t(seconds * rate));
+    for (std::size_t k = 1; k <= length; ++k) {  // k: samples from the end, the last one silent
+        const double gain = std::sin(pi / 2 * double(k - 1) / double(length));
+        samples[samples.size() - k] *= gain * gain;
+    }
+}
+
 // Three bell-like notes, C6 E6 G6, each ringing on under the next.
 std::vector<double> chime()
 {
@@ -55,6 +67,7 @@ std::vector<double> chime()
             samples[start + i] += 0.32 * envelope * tone;
         }
     }
+    fade_out(samples, fade_seconds);
     return samples;
 }
 
@@ -65,12 +78,13 @@ std::vector<double> buzz()
     std::vector<double> samples(std::size_t(length * rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / rate;
-        const double envelope = std::min(1.0, t / 0.01) * std::min(1.0, (length - t) / 0.05);
+        const double envelope = std::min(1.0, t / 0.01);
         double tone = 0;
         for (int k = 1; k <= 9; k += 2)  // odd harmonics: a soft square wave
             tone += (std::sin(2 * pi * k * 110.0 * t) + std::sin(2 * pi * k * 116.5 * t)) / k;
         samples[i] = 0.22 * envelope * tone;
     }
+    fade_out(samples, fade_seconds);
     return samples;
 }
 

@@ -1,69 +1,30 @@
 #include "app/appstate.h"
 #include "app/sound.h"
 #include "app/wavfile.h"
+#include "support/files.h"
+#include "support/recordingplayer.h"
+#include "wavbytes.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace wavbytes;
 
 namespace {
-
-QByteArray le16(int value)
-{
-    QByteArray bytes;
-    bytes.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-    return bytes;
-}
-
-QByteArray le32(quint32 value)
-{
-    return le16(int(value & 0xFFFF)) + le16(int(value >> 16));
-}
-
-// A chunk whose size field may lie; the body is padded to an even length as the format wants.
-QByteArray chunk(const char *id, const QByteArray &body, qint64 claimed = -1)
-{
-    QByteArray bytes = QByteArray(id, 4) + le32(quint32(claimed < 0 ? body.size() : claimed)) + body;
-    if (body.size() % 2)
-        bytes += '\0';
-    return bytes;
-}
-
-QByteArray fmt_chunk(int tag, int channels, int rate, int bits)
-{
-    const int block = channels * bits / 8;
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * block)) + le16(block) +
-                             le16(bits));
-}
-
-QByteArray riff(const QByteArray &chunks, const char *kind = "WAVE")
-{
-    return "RIFF" + le32(quint32(4 + chunks.size())) + QByteArray(kind, 4) + chunks;
-}
-
-QByteArray pcm_wav(int rate, int channels, int bits, const QByteArray &samples)
-{
-    return riff(fmt_chunk(1, channels, rate, bits) + chunk("data", samples));
-}
 
 QString program_file(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 qint64 msecs_of(const std::function<void()> &call)
@@ -74,49 +35,162 @@ qint64 msecs_of(const std::function<void()> &call)
     return clock.elapsed();
 }
 
-// Notes every cue it is handed.
-class RecordingPlayer final : public CuePlayer
+// A sound server in the test: it plays what it is handed in real time, or never, and notes every cue played
+// on it. The player's thread uses it, hence the lock.
+class FakeServer
 {
 public:
-    void play(Cue cue, PlayMode mode) override { calls.append({cue, mode}); }
-    QList<std::pair<Cue, PlayMode>> calls;
-};
-
-// What happened to the fake voices of one test, in order.
-struct VoiceLog
-{
-    int finish_after = -1;  // feeds until a new voice reports it has finished; -1 never
-    QList<int> rates;       // sample rate of each sound opened
-    QList<int> destroyed;   // ids (1, 2, ...) of the voices destroyed
-    int feeds = 0;
-};
-
-class FakeVoice final : public CueVoice
-{
-public:
-    FakeVoice(VoiceLog &log, int id) : log_(log), id_(id), finish_after_(log.finish_after) {}
-    ~FakeVoice() override { log_.destroyed.append(id_); }
-    void feed() override
+    enum class Plays { in_real_time, never };
+    enum class End { sounding, heard, cut_off };
+    struct Played  // one cue, from its first byte to its end
     {
-        ++fed_;
-        ++log_.feeds;
+        int stream = 0;  // counted from 0 in the order opened
+        int rate = 0;
+        qsizetype handed = 0;  // bytes
+        End end = End::sounding;
+    };
+
+    // How the server behaves from now on (refusing, opening and giving up: for the streams opened from now on).
+    void set(Plays plays, bool refuses = false, int open_msecs = 0, bool gives_up = false)
+    {
+        const std::lock_guard lock(mutex_);
+        plays_ = plays;
+        refuses_ = refuses;
+        open_msecs_ = open_msecs;
+        gives_up_ = gives_up;
     }
-    bool finished() const override { return finish_after_ >= 0 && fed_ >= finish_after_; }
+
+    QList<Played> played() const
+    {
+        const std::lock_guard lock(mutex_);
+        return played_;
+    }
+    int openings() const  // asked for, whether refused or not
+    {
+        const std::lock_guard lock(mutex_);
+        return openings_;
+    }
+    int open_streams() const
+    {
+        const std::lock_guard lock(mutex_);
+        return open_streams_;
+    }
+    int drops() const
+    {
+        const std::lock_guard lock(mutex_);
+        return drops_;
+    }
+
+    StreamOpener opener()
+    {
+        return [this](const WavSound &sound) -> std::unique_ptr<CueStream> {
+            int open_msecs = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                ++openings_;
+                open_msecs = open_msecs_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(open_msecs));
+            const std::lock_guard lock(mutex_);
+            if (refuses_)
+                return nullptr;
+            ++open_streams_;
+            return std::make_unique<FakeStream>(*this, openings_ - 1, sound, gives_up_);
+        };
+    }
 
 private:
-    VoiceLog &log_;
-    int id_;
-    int finish_after_;
-    int fed_ = 0;
-};
+    class FakeStream final : public CueStream
+    {
+    public:
+        static constexpr qint64 buffer_usecs = 150000;
 
-VoiceOpener fake_opener(VoiceLog &log)
-{
-    return [&log](const WavSound &sound) {
-        log.rates.append(sound.sample_rate);
-        return std::make_unique<FakeVoice>(log, int(log.rates.size()));
+        FakeStream(FakeServer &server, int number, const WavSound &sound, bool gives_up)
+            : server_(server), number_(number), frame_(sound.bytes_per_frame()), rate_(sound.sample_rate),
+              gives_up_(gives_up)
+        {
+            clock_.start();
+        }
+        ~FakeStream() override
+        {
+            const std::lock_guard lock(server_.mutex_);
+            end_cue(unheard() == 0 ? End::heard : End::cut_off);
+            --server_.open_streams_;
+        }
+        qsizetype write(const char *, qsizetype bytes, bool first) override
+        {
+            if (gives_up_)
+                return -1;
+            const std::lock_guard lock(server_.mutex_);
+            // like a real server, one that plays takes no more than its buffer holds
+            if (server_.plays_ == Plays::in_real_time) {
+                const qint64 unheard_now = unheard();
+                // whatever the rate, a server that has run dry takes a frame
+                const qint64 room_frames =
+                    std::max<qint64>(unheard_now == 0, (buffer_usecs - unheard_now) * rate_ / 1000000);
+                bytes = std::clamp<qsizetype>(room_frames * frame_, 0, bytes);
+            }
+            if (bytes == 0)
+                return 0;
+            if (first)
+                end_cue(unheard() == 0 ? End::heard : End::cut_off);
+            if (cue_ < 0) {
+                server_.played_.append({number_, rate_});
+                cue_ = int(server_.played_.size() - 1);
+            }
+            server_.played_[cue_].handed += bytes;
+            // the start of a sound is heard from now on, the rest after what came before
+            end_usecs_ = (first ? now_usecs() : end_usecs_) + bytes / frame_ * 1000000 / rate_;
+            return bytes;
+        }
+        qint64 unheard_usecs() override
+        {
+            const std::lock_guard lock(server_.mutex_);
+            const qint64 left = unheard();
+            if (left == 0)
+                end_cue(End::heard);
+            return left;
+        }
+        bool drop() override
+        {
+            const std::lock_guard lock(server_.mutex_);
+            end_cue(unheard() == 0 ? End::heard : End::cut_off);
+            end_usecs_ = 0;
+            ++server_.drops_;
+            return true;
+        }
+
+    private:
+        // a server that never plays stands still at 0
+        qint64 now_usecs() const { return server_.plays_ == Plays::never ? 0 : clock_.nsecsElapsed() / 1000; }
+        qint64 unheard() const { return std::max<qint64>(0, end_usecs_ - now_usecs()); }
+        void end_cue(End end)
+        {
+            if (cue_ >= 0)
+                server_.played_[cue_].end = end;
+            cue_ = -1;
+        }
+
+        FakeServer &server_;
+        int number_;
+        int frame_;
+        int rate_;
+        bool gives_up_;
+        QElapsedTimer clock_;
+        qint64 end_usecs_ = 0;  // when all handed over will have been heard, on the stream's clock
+        int cue_ = -1;          // the cue being played, an index into played_
     };
-}
+
+    mutable std::mutex mutex_;
+    Plays plays_ = Plays::in_real_time;
+    bool refuses_ = false;
+    int open_msecs_ = 0;
+    bool gives_up_ = false;
+    int openings_ = 0;
+    int open_streams_ = 0;
+    int drops_ = 0;
+    QList<Played> played_;
+};
 
 // A 10 ms timer running across a call: a call that processes events lets its ticks through.
 struct Ticker
@@ -130,11 +204,16 @@ struct Ticker
     int ticks = 0;
 };
 
-constexpr qint64 matigai_msecs = 500;  // the generated buzz
-constexpr qint64 slack_msecs = 1000;   // a wait must end within the sound's length plus this
+qint64 duration_msecs(const QString &path)
+{
+    const std::optional<WavSound> sound = read_wav(path);
+    return sound ? sound->duration_usecs() / 1000 : -1;
+}
 
 } // namespace
 
+// The cue player: modes, cutting off, the alert instead, the limits of a wait. The sound server is a fake here;
+// soundserver_test plays through a real one.
 class SoundTest : public QObject
 {
     Q_OBJECT
@@ -148,23 +227,19 @@ private Q_SLOTS:
     void muted_plays_nothing();
     void play_cue_hands_cue_and_mode_to_the_player();
     void cues_are_read_by_bare_name_from_the_current_folder();
-    void real_player_data();
-    void real_player();
     void wait_data();
     void wait();
-    void async_cue_is_replaced_by_the_next();
-    void async_voice_is_fed_from_the_event_loop_data();
-    void async_voice_is_fed_from_the_event_loop();
+    void async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off();
+    void cue_after_a_silence_is_heard_whole();
+    void stream_left_idle_is_closed();
+    void destroying_the_player_cuts_off_its_cue();
     void alert_instead_data();
     void alert_instead();
-
-    void generated_cues_read_data();
-    void generated_cues_read();
-    void parse_data();
-    void parse();
-    void truncated_cue_fails_data();
-    void truncated_cue_fails();
-    void read_missing_or_empty_file_fails();
+    void server_slow_to_open_gets_no_cue_until_it_is_free();
+    void real_player_without_a_server_sounds_the_alert_data();
+    void real_player_without_a_server_sounds_the_alert();
+    void damaged_file_holds_a_wait_no_longer_than_the_cap_data();
+    void damaged_file_holds_a_wait_no_longer_than_the_cap();
 
 private:
     QString start_folder_;
@@ -175,8 +250,6 @@ void SoundTest::initTestCase()
     start_folder_ = QDir::currentPath();
     QVERIFY2(QFile::exists(program_file(QStringLiteral("seikai.wav"))), "the build puts the cues beside the test");
     QVERIFY(QFile::exists(program_file(QStringLiteral("matigai.wav"))));
-    // The first look at the audio devices connects to the sound server; keep that out of the timed calls.
-    QMediaDevices::defaultAudioOutput();
 }
 
 void SoundTest::init()
@@ -202,8 +275,7 @@ void SoundTest::muted_plays_nothing_data()
 void SoundTest::muted_plays_nothing()
 {
     QFETCH(int, sound_off);
-    RecordingPlayer recorder;
-    set_cue_player(&recorder);
+    const RecordingPlayer recorder;
     app_state().sound_off = qint16(sound_off);
     for (Cue cue : {Cue::correct, Cue::wrong})
         for (PlayMode mode : {PlayMode::async, PlayMode::wait})
@@ -213,17 +285,19 @@ void SoundTest::muted_plays_nothing()
 
 void SoundTest::play_cue_hands_cue_and_mode_to_the_player()
 {
-    RecordingPlayer recorder;
-    set_cue_player(&recorder);
-    play_cue(Cue::correct, PlayMode::async);
-    play_cue(Cue::wrong, PlayMode::wait);
-    play_cue(Cue::wrong, PlayMode::async);
-    const QList<std::pair<Cue, PlayMode>> expected{
-        {Cue::correct, PlayMode::async}, {Cue::wrong, PlayMode::wait}, {Cue::wrong, PlayMode::async}};
-    QCOMPARE(recorder.calls, expected);
-
-    set_cue_player(nullptr);
-    QVERIFY(&cue_player() != &recorder);
+    {
+        const RecordingPlayer recorder;
+        play_cue(Cue::correct, PlayMode::async);
+        play_cue(Cue::wrong, PlayMode::wait);
+        play_cue(Cue::wrong, PlayMode::async);
+        const QList<std::pair<Cue, PlayMode>> expected{
+            {Cue::correct, PlayMode::async}, {Cue::wrong, PlayMode::wait}, {Cue::wrong, PlayMode::async}};
+        QList<std::pair<Cue, PlayMode>> calls;
+        for (const RecordingPlayer::Call &call : recorder.calls)
+            calls.append({call.cue, call.mode});
+        QCOMPARE(calls, expected);
+        QCOMPARE(&cue_player(), &recorder);
+    }
     QVERIFY(dynamic_cast<WavCuePlayer *>(&cue_player()));
 }
 
@@ -234,142 +308,159 @@ void SoundTest::cues_are_read_by_bare_name_from_the_current_folder()
     QVERIFY(write_file(folder.filePath(QStringLiteral("seikai.wav")), pcm_wav(8000, 1, 16, QByteArray(160, '\1'))));
     QVERIFY(write_file(folder.filePath(QStringLiteral("matigai.wav")), pcm_wav(11025, 1, 8, QByteArray(110, '\1'))));
     QDir::setCurrent(folder.path());
-    VoiceLog log;
-    log.finish_after = 1;
+    FakeServer server;
     int beeps = 0;
-    WavCuePlayer player(fake_opener(log), [&beeps] { ++beeps; });
+    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
     player.play(Cue::correct, PlayMode::wait);
     player.play(Cue::wrong, PlayMode::wait);
-    QCOMPARE(log.rates, (QList<int>{8000, 11025}));
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[0].rate, 8000);
+    QCOMPARE(played[0].handed, 160);
+    QCOMPARE(played[1].rate, 11025);
+    QCOMPARE(played[1].handed, 110);
+    QCOMPARE(played[1].stream, 1);  // another format, another stream
     QCOMPARE(beeps, 0);
-}
-
-void SoundTest::real_player_data()
-{
-    QTest::addColumn<bool>("wait");
-    QTest::newRow("wait") << true;
-    QTest::newRow("async") << false;
-}
-
-// The real sink, or no audio device at all, as the machine has it: either way a wait blocks the
-// UI thread with no event let through and ends in bounded time, and async does not block.
-void SoundTest::real_player()
-{
-    QFETCH(bool, wait);
-    int beeps = 0;
-    WavCuePlayer player(open_sink_voice, [&beeps] { ++beeps; });
-    Ticker ticker;
-    const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
-    QCOMPARE(ticker.ticks, 0);
-    if (wait) {
-        QVERIFY2(msecs >= WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
-        QVERIFY2(msecs <= matigai_msecs + slack_msecs, qPrintable(QString::number(msecs)));
-    } else {
-        QVERIFY2(msecs < WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
-    }
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        QCOMPARE(beeps, 1);
 }
 
 void SoundTest::wait_data()
 {
-    QTest::addColumn<int>("finish_after");
+    QTest::addColumn<bool>("plays");  // false: the server never plays anything
+    QTest::addColumn<bool>("gives_up");
+    QTest::addColumn<int>("end");  // of the cue on the server; -1: nothing of it reached the server
     QTest::addColumn<qint64>("least_msecs");
-    QTest::newRow("voice finishes") << 3 << qint64(0);
-    QTest::newRow("voice never gets going") << -1 << matigai_msecs;
+    const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
+    QTest::newRow("until heard") << true << false << int(FakeServer::End::heard) << matigai;
+    QTest::newRow("server never plays: until the limit, then cut off")
+        << false << false << int(FakeServer::End::cut_off) << matigai + WavCuePlayer::margin_msecs;
+    QTest::newRow("server gives up") << true << true << -1 << qint64(0);
 }
 
+// A wait holds the UI thread, with no event let through, until the cue has been heard, the server gave up
+// or the limit is reached; nothing of its cue is left sounding afterwards and no alert replaces it.
 void SoundTest::wait()
 {
-    QFETCH(int, finish_after);
+    QFETCH(bool, plays);
+    QFETCH(bool, gives_up);
+    QFETCH(int, end);
     QFETCH(qint64, least_msecs);
-    VoiceLog log;
-    log.finish_after = finish_after;
+    FakeServer server;
+    server.set(plays ? FakeServer::Plays::in_real_time : FakeServer::Plays::never, false, 0, gives_up);
     int beeps = 0;
-    WavCuePlayer player(fake_opener(log), [&beeps] { ++beeps; });
+    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
     QCOMPARE(ticker.ticks, 0);
     QVERIFY2(msecs >= least_msecs, qPrintable(QString::number(msecs)));
-    QVERIFY2(msecs <= matigai_msecs + slack_msecs, qPrintable(QString::number(msecs)));
     QCOMPARE(beeps, 0);
-    if (finish_after >= 0) {
-        QVERIFY(log.feeds >= finish_after);
-        // a finished wait leaves nothing behind
-        QCOMPARE(log.destroyed, QList<int>{1});
-        QVERIFY(!player.current_voice());
+    if (end < 0) {
+        QVERIFY(server.played().isEmpty());
         return;
     }
-    // a device running late is not cut off: it goes on in the background, and is let go in bounded time
-    QVERIFY(player.current_voice());
-    QVERIFY(log.destroyed.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!player.current_voice(), int(matigai_msecs + slack_msecs + 2000));
-    QCOMPARE(log.destroyed, QList<int>{1});
+    QTRY_COMPARE(int(server.played().value(0).end), end);
+    QCOMPARE(server.played().size(), 1);
 }
 
-void SoundTest::async_cue_is_replaced_by_the_next()
+void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
 {
-    VoiceLog log;
-    WavCuePlayer player(fake_opener(log), [] { QFAIL("no alert expected"); });
-    const qint64 msecs = msecs_of([&] { player.play(Cue::correct, PlayMode::async); });
-    QVERIFY2(msecs < matigai_msecs, qPrintable(QString::number(msecs)));
-    QVERIFY(player.current_voice());
-    QVERIFY(log.destroyed.isEmpty());
+    FakeServer server;
+    server.set(FakeServer::Plays::never);  // nothing ends by itself
+    WavCuePlayer player(server.opener(), [] { QFAIL("no alert expected"); });
+    Ticker ticker;
+    player.play(Cue::correct, PlayMode::async);
+    QCOMPARE(ticker.ticks, 0);
+    // a wait would have held until the limit and cut it off
+    QTest::qWait(WavCuePlayer::margin_msecs / 2);
+    QCOMPARE(server.played().size(), 1);
+    QCOMPARE(server.played()[0].end, FakeServer::End::sounding);
 
     player.play(Cue::correct, PlayMode::async);
-    QCOMPARE(log.destroyed, QList<int>{1});
-    QVERIFY(player.current_voice());
+    QCOMPARE(server.played()[0].end, FakeServer::End::cut_off);
+    QTRY_COMPARE(server.played().size(), 2);
+    QCOMPARE(server.played()[1].end, FakeServer::End::sounding);
 
-    // a wait also cuts off the cue still sounding, before its own starts
-    log.finish_after = 1;
+    // a cue still being handed over is cut off as well, and a wait cuts off too, before its own cue starts
+    server.set(FakeServer::Plays::in_real_time);
+    player.play(Cue::correct, PlayMode::async);
+    QTRY_VERIFY(server.played().size() == 3 && server.played()[2].handed > 0);
     player.play(Cue::wrong, PlayMode::wait);
-    QCOMPARE(log.destroyed, (QList<int>{1, 2, 3}));
-    QVERIFY(!player.current_voice());
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 4);
+    QCOMPARE(played[1].end, FakeServer::End::cut_off);
+    QCOMPARE(played[2].end, FakeServer::End::cut_off);
+    QVERIFY(played[2].handed < QFileInfo(program_file(QStringLiteral("seikai.wav"))).size() - 44);
+    QCOMPARE(played[3].end, FakeServer::End::heard);
+    QCOMPARE(played[3].handed, QFileInfo(program_file(QStringLiteral("matigai.wav"))).size() - 44);
+    for (const FakeServer::Played &cue : played)
+        QCOMPARE(cue.stream, 0);  // one stream serves cue after cue
 }
 
-void SoundTest::async_voice_is_fed_from_the_event_loop_data()
+// The stream stays open between cues and plays on, dry, meanwhile: the next cue is still heard whole.
+void SoundTest::cue_after_a_silence_is_heard_whole()
 {
-    QTest::addColumn<int>("finish_after");
-    QTest::newRow("voice finishes") << 3;
-    QTest::newRow("voice never gets going") << -1;
+    FakeServer server;
+    WavCuePlayer player(server.opener());
+    const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
+    player.play(Cue::wrong, PlayMode::wait);
+    QTest::qWait(int(matigai) + 300);
+    QCOMPARE(server.open_streams(), 1);
+    const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
+    QVERIFY2(msecs >= matigai, qPrintable(QString::number(msecs)));
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[1].end, FakeServer::End::heard);
+    QCOMPARE(played[1].stream, 0);
 }
 
-void SoundTest::async_voice_is_fed_from_the_event_loop()
+void SoundTest::stream_left_idle_is_closed()
 {
-    QFETCH(int, finish_after);
-    VoiceLog log;
-    log.finish_after = finish_after;
-    WavCuePlayer player(fake_opener(log));
-    player.play(Cue::wrong, PlayMode::async);
-    QVERIFY(player.current_voice());
-    // finished or given up, the voice is let go
-    QTRY_VERIFY_WITH_TIMEOUT(!player.current_voice(), int(matigai_msecs + slack_msecs + 2000));
-    QCOMPARE(log.destroyed, QList<int>{1});
-    QVERIFY(log.feeds >= qMax(finish_after, 1));
+    FakeServer server;
+    WavCuePlayer player(server.opener());
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(server.open_streams(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.open_streams(), 0, WavCuePlayer::idle_close_msecs + 5000);
+    // and the next cue opens another
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(server.openings(), 2);
+    QCOMPARE(server.played().value(1).end, FakeServer::End::heard);
+}
+
+void SoundTest::destroying_the_player_cuts_off_its_cue()
+{
+    FakeServer server;
+    server.set(FakeServer::Plays::never);
+    {
+        WavCuePlayer player(server.opener());
+        player.play(Cue::correct, PlayMode::async);
+        QTRY_COMPARE(server.played().size(), 1);
+    }
+    QCOMPARE(server.played()[0].end, FakeServer::End::cut_off);
+    QCOMPARE(server.open_streams(), 0);
 }
 
 void SoundTest::alert_instead_data()
 {
     QTest::addColumn<QByteArray>("matigai");  // contents of matigai.wav; empty: no such file
-    QTest::addColumn<bool>("device");
+    QTest::addColumn<bool>("server_up");      // false: the server refuses every stream
     QTest::addColumn<bool>("wait");
-    QTest::addColumn<int>("opened");
+    QTest::addColumn<int>("openings");
     const QByteArray good = pcm_wav(22050, 1, 16, QByteArray(22050, '\1'));
     QTest::newRow("missing file, wait") << QByteArray() << true << true << 0;
     QTest::newRow("missing file, async") << QByteArray() << true << false << 0;
     QTest::newRow("not a sound, wait") << QByteArray("ID3\3\0\0\0\0\0\0", 10) << true << true << 0;
     QTest::newRow("float samples, async") << riff(fmt_chunk(3, 1, 22050, 32) + chunk("data", QByteArray(64, '\0')))
                                           << true << false << 0;
-    QTest::newRow("no audio device, wait") << good << false << true << 1;
-    QTest::newRow("no audio device, async") << good << false << false << 1;
+    QTest::newRow("no server, wait") << good << false << true << 1;
+    QTest::newRow("no server, async") << good << false << false << 1;
 }
 
+// The alert, once, in the same mode: a wait holds for it, async does not; no event is let through.
 void SoundTest::alert_instead()
 {
     QFETCH(QByteArray, matigai);
-    QFETCH(bool, device);
+    QFETCH(bool, server_up);
     QFETCH(bool, wait);
-    QFETCH(int, opened);
+    QFETCH(int, openings);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QVERIFY(QFile::copy(program_file(QStringLiteral("seikai.wav")), folder.filePath(QStringLiteral("seikai.wav"))));
@@ -377,133 +468,107 @@ void SoundTest::alert_instead()
         QVERIFY(write_file(folder.filePath(QStringLiteral("matigai.wav")), matigai));
     QDir::setCurrent(folder.path());
 
-    VoiceLog log;
-    log.finish_after = 1;
-    const VoiceOpener fake = fake_opener(log);
+    FakeServer server;
+    server.set(FakeServer::Plays::in_real_time, !server_up);
     int beeps = 0;
-    const auto opener = [&](const WavSound &sound) -> std::unique_ptr<CueVoice> {
-        std::unique_ptr<CueVoice> voice = fake(sound);  // notes the sound either way
-        return device ? std::move(voice) : nullptr;
-    };
-    WavCuePlayer player(opener, [&beeps] { ++beeps; });
+    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
     QCOMPARE(beeps, 1);
-    QCOMPARE(log.rates.size(), opened);
+    QCOMPARE(server.openings(), openings);
+    QVERIFY(server.played().isEmpty());
     QCOMPARE(ticker.ticks, 0);
-    QVERIFY(!player.current_voice());
     if (wait)
-        QVERIFY2(msecs >= WavCuePlayer::alert_msecs && msecs <= WavCuePlayer::alert_msecs + slack_msecs,
-                 qPrintable(QString::number(msecs)));
-    else
-        QVERIFY2(msecs < WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
+        QVERIFY2(msecs >= WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
 
     // the other cue, still in the folder, plays
     player.play(Cue::correct, PlayMode::wait);
-    QCOMPARE(beeps, device ? 1 : 2);
+    QCOMPARE(beeps, server_up ? 1 : 2);
 }
 
-void SoundTest::generated_cues_read_data()
+void SoundTest::server_slow_to_open_gets_no_cue_until_it_is_free()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("seikai") << QStringLiteral("seikai.wav");
-    QTest::newRow("matigai") << QStringLiteral("matigai.wav");
+    FakeServer server;
+    server.set(FakeServer::Plays::in_real_time, false, WavCuePlayer::open_limit_msecs + 700);
+    int beeps = 0;
+    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    const qint64 msecs = msecs_of([&] { player.play(Cue::correct, PlayMode::async); });
+    QCOMPARE(beeps, 1);
+    QVERIFY2(msecs >= WavCuePlayer::open_limit_msecs, qPrintable(QString::number(msecs)));
+    // still opening: the next cue sounds the alert without waiting for it again
+    player.play(Cue::wrong, PlayMode::async);
+    QCOMPARE(beeps, 2);
+    QCOMPARE(server.openings(), 1);
+    // the late cue is dropped unplayed
+    QTRY_COMPARE(server.drops(), 1);
+    QVERIFY(server.played().isEmpty());
+
+    server.set(FakeServer::Plays::in_real_time);
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(beeps, 2);
+    QCOMPARE(server.played().size(), 1);
+    QCOMPARE(server.played()[0].end, FakeServer::End::heard);
 }
 
-void SoundTest::generated_cues_read()
+void SoundTest::real_player_without_a_server_sounds_the_alert_data()
 {
-    QFETCH(QString, name);
-    const std::optional<WavSound> sound = read_wav(program_file(name));
-    QVERIFY(sound);
-    QCOMPARE(sound->sample_rate, 22050);
-    QCOMPARE(sound->channels, 1);
-    QCOMPARE(sound->bits, 16);
-    // everything after the plain 44-byte header is sound
-    QCOMPARE(sound->samples.size(), QFileInfo(program_file(name)).size() - 44);
-    QVERIFY(sound->duration_usecs() >= 300000 && sound->duration_usecs() <= 1000000);
+    QTest::addColumn<bool>("wait");
+    QTest::newRow("wait") << true;
+    QTest::newRow("async") << false;
 }
 
-void SoundTest::parse_data()
+void SoundTest::real_player_without_a_server_sounds_the_alert()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("rate");  // 0: the bytes must be refused
-    QTest::addColumn<int>("channels");
-    QTest::addColumn<int>("bits");
-    QTest::addColumn<int>("sample_bytes");
-
-    const QByteArray fmt = fmt_chunk(1, 1, 8000, 16);
-    const QByteArray data = chunk("data", QByteArray(8, '\x11'));
-    QTest::newRow("16-bit mono") << pcm_wav(8000, 1, 16, QByteArray(8, '\x11')) << 8000 << 1 << 16 << 8;
-    QTest::newRow("8-bit stereo") << pcm_wav(44100, 2, 8, QByteArray(6, '\x80')) << 44100 << 2 << 8 << 6;
-    QTest::newRow("odd unknown chunk is padded") << riff(chunk("LIST", "abc") + fmt + data) << 8000 << 1 << 16 << 8;
-    QTest::newRow("data before fmt") << riff(data + chunk("fact", le32(4)) + fmt) << 8000 << 1 << 16 << 8;
-    QTest::newRow("odd data without its pad byte at the end")
-        << riff(fmt_chunk(1, 1, 11025, 8) + chunk("data", "abc")).chopped(1) << 11025 << 1 << 8 << 3;
-    QTest::newRow("partial last frame dropped") << pcm_wav(8000, 2, 16, QByteArray(6, '\1')) << 8000 << 2 << 16 << 4;
-    QTest::newRow("wrong RIFF size") << "RIFF" + le32(0) + "WAVE" + fmt + data << 8000 << 1 << 16 << 8;
-
-    QTest::newRow("empty") << QByteArray() << 0 << 0 << 0 << 0;
-    QTest::newRow("header only") << riff({}) << 0 << 0 << 0 << 0;
-    QTest::newRow("not RIFF") << QByteArray("ID3\4\0\0\0\0\0\0\xff\xfb\x90\x00", 14) << 0 << 0 << 0 << 0;
-    QTest::newRow("RIFF but not WAVE") << riff(fmt + data, "AVI ") << 0 << 0 << 0 << 0;
-    QTest::newRow("float") << riff(fmt_chunk(3, 1, 8000, 32) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("mp3") << riff(fmt_chunk(85, 1, 8000, 0) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("24-bit") << riff(fmt_chunk(1, 1, 8000, 24) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("3 channels") << riff(fmt_chunk(1, 3, 8000, 16) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("rate 0") << riff(fmt_chunk(1, 1, 0, 16) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("fmt too short") << riff(chunk("fmt ", fmt.mid(8, 14)) + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("no fmt") << riff(data) << 0 << 0 << 0 << 0;
-    QTest::newRow("no data") << riff(fmt) << 0 << 0 << 0 << 0;
-    QTest::newRow("empty data") << riff(fmt + chunk("data", {})) << 0 << 0 << 0 << 0;
-    QTest::newRow("data longer than the file") << riff(fmt + chunk("data", QByteArray(8, '\1'), 800)) << 0 << 0 << 0
-                                               << 0;
-    QTest::newRow("absurd chunk size") << riff(chunk("LIST", "abcd", 0xFFFFFFFF) + fmt + data) << 0 << 0 << 0 << 0;
-    QTest::newRow("absurd fmt size") << riff(chunk("fmt ", fmt.mid(8), 0xFFFFFFF0) + data) << 0 << 0 << 0 << 0;
+    QFETCH(bool, wait);
+    QTemporaryDir nothing_there;
+    QVERIFY(nothing_there.isValid());
+    const QByteArray before = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(nothing_there.filePath(QStringLiteral("native"))));
+    int beeps = 0;
+    WavCuePlayer player(open_pulse_stream, [&beeps] { ++beeps; });
+    Ticker ticker;
+    const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
+    qputenv("PULSE_SERVER", before);
+    QCOMPARE(beeps, 1);
+    QCOMPARE(ticker.ticks, 0);
+    if (wait)
+        QVERIFY2(msecs >= WavCuePlayer::alert_msecs, qPrintable(QString::number(msecs)));
 }
 
-void SoundTest::parse()
+void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap_data()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, rate);
-    QFETCH(int, channels);
-    QFETCH(int, bits);
-    QFETCH(int, sample_bytes);
-    const std::optional<WavSound> sound = parse_wav(bytes);
-    QCOMPARE(sound.has_value(), rate != 0);
-    if (!sound)
-        return;
-    QCOMPARE(sound->sample_rate, rate);
-    QCOMPARE(sound->channels, channels);
-    QCOMPARE(sound->bits, bits);
-    QCOMPARE(sound->samples.size(), sample_bytes);
+    QTest::addColumn<QByteArray>("matigai");
+    // 556 bytes of sound that the header says last a second each
+    QTest::newRow("declares 1 Hz") << pcm_wav(1, 1, 8, QByteArray(556, '\x80'));
+    QTest::newRow("60 seconds") << pcm_wav(8000, 1, 8, QByteArray(60 * 8000, '\x80'));
 }
 
-void SoundTest::truncated_cue_fails_data()
+// The sound present in the file decides how long a wait holds, and never longer than the cap: then what is
+// still unheard is cut off.
+void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap()
 {
-    QTest::addColumn<int>("cut");  // bytes left; negative: counted back from the end
-    for (int cut : {4, 12, 20, 36, 40, 44, 1000, -1})
-        QTest::addRow("%d", cut) << cut;
-}
-
-void SoundTest::truncated_cue_fails()
-{
-    QFETCH(int, cut);
-    QFile file(program_file(QStringLiteral("matigai.wav")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    QVERIFY(parse_wav(whole));
-    QVERIFY(!parse_wav(cut < 0 ? whole.chopped(-cut) : whole.left(cut)));
-}
-
-void SoundTest::read_missing_or_empty_file_fails()
-{
+    QFETCH(QByteArray, matigai);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QVERIFY(!read_wav(folder.filePath(QStringLiteral("none.wav"))));
-    QVERIFY(write_file(folder.filePath(QStringLiteral("empty.wav")), {}));
-    QVERIFY(!read_wav(folder.filePath(QStringLiteral("empty.wav"))));
-    QVERIFY(write_file(folder.filePath(QStringLiteral("good.wav")), pcm_wav(8000, 1, 8, "abcd")));
-    QVERIFY(read_wav(folder.filePath(QStringLiteral("good.wav"))));
+    const QString path = folder.filePath(QStringLiteral("matigai.wav"));
+    QVERIFY(write_file(path, matigai));
+    QDir::setCurrent(folder.path());
+    const std::optional<WavSound> sound = read_wav(path);
+    QVERIFY(sound);
+    QVERIFY(sound->duration_usecs() / 1000 > WavCuePlayer::wait_cap_msecs);
+    QCOMPARE(WavCuePlayer::wait_limit_msecs(*sound), qint64(WavCuePlayer::wait_cap_msecs));
+
+    FakeServer server;
+    int beeps = 0;
+    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    Ticker ticker;
+    const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
+    QVERIFY2(msecs >= WavCuePlayer::wait_cap_msecs, qPrintable(QString::number(msecs)));
+    QCOMPARE(ticker.ticks, 0);
+    QCOMPARE(beeps, 0);
+    // let go long before its end
+    QTRY_VERIFY(server.played().value(0).end != FakeServer::End::sounding);
+    QVERIFY(server.played()[0].handed < sound->samples.size());
 }
 
 QTEST_MAIN(SoundTest)
