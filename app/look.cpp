@@ -76,11 +76,13 @@ void set_point_size(QWidget *control, int points)
 
 void colour_button(QAbstractButton *button, QColor fill)
 {
-    // drawn flat in its colour: a thin edge, no bevel, no rounding; the focused button gets a strong edge
+    // drawn flat in its colour: a thin edge, no bevel, no rounding; the focused button gets a strong edge,
+    // a button that cannot be pressed a grey caption
     button->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: %1; color: #000000; border: 1px solid %2; border-radius: 0px; padding: 2px; }"
         "QPushButton:focus { border: 3px solid #000000; }"
-        "QPushButton:pressed, QPushButton:checked { background-color: %3; }")
+        "QPushButton:pressed, QPushButton:checked { background-color: %3; }"
+        "QPushButton:disabled { color: #808080; }")
                               .arg(fill.name(), fill.darker(160).name(), fill.darker(115).name()));
 }
 

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QSvgWidget>
 #include <QTimer>
 
@@ -192,14 +194,23 @@ bool frm1nentasu::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-QRect frm1nentasu::glyph_area(int digit) const
+bool frm1nentasu::on_glyph(int digit, QPointF point) const
 {
     const QLabel *label = im[static_cast<std::size_t>(digit)];
     const QFontMetrics metrics(label->font());
     const QString text = label->text();
-    // where the label draws its centred text, then the ink of the digit within that line
+    // where the label draws its centred text: the digit's outline on that line's baseline
     const QRect line = metrics.boundingRect(label->contentsRect(), int(label->alignment()), text);
-    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent()).translated(label->pos());
+    QPainterPath shape;
+    shape.addText(QPointF(line.left(), line.top() + metrics.ascent()) + QPointF(label->pos()), label->font(), text);
+    // inside any contour counts, so the holes of 0, 6, 8 and 9 belong to their digit
+    for (const QPolygonF &contour : shape.toSubpathPolygons())
+        if (contour.containsPoint(point, Qt::OddEvenFill))
+            return true;
+    // and a little beyond the strokes: small fingers are not exact
+    QPainterPathStroker margin;
+    margin.setWidth(std::max(4.0, metrics.height() / 12.0));
+    return margin.createStroke(shape).contains(point);
 }
 
 int frm1nentasu::digit_at(QPoint pointer) const
@@ -209,7 +220,7 @@ int frm1nentasu::digit_at(QPoint pointer) const
     const QObjectList stack = play_area_->children();
     for (auto child = stack.crbegin(); child != stack.crend(); ++child)
         for (std::size_t i = 0; i < im.size(); ++i)
-            if (*child == im[i] && im[i]->isVisible() && glyph_area(static_cast<int>(i)).contains(pointer))
+            if (*child == im[i] && im[i]->isVisible() && on_glyph(static_cast<int>(i), QPointF(pointer)))
                 return static_cast<int>(i);
     return -1;
 }

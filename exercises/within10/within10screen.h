@@ -45,8 +45,8 @@ public:
     // One answer: the click on im(digit). Public so the play area's labels and tests share one path.
     void answer(int digit);
 
-    // The ink of im(digit)'s digit in the play area's pixels.
-    QRect glyph_area(int digit) const;
+    // Whether `point` (play area pixels) lies on im(digit)'s drawn digit, its holes and a small margin included.
+    bool on_glyph(int digit, QPointF point) const;
     // The digit whose drawn glyph is under `pointer` (play area pixels), the topmost where glyphs overlap; -1: none.
     int digit_at(QPoint pointer) const;
 

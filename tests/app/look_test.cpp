@@ -44,6 +44,18 @@ void LookTest::buttons_are_flat_and_show_their_focus()
     shown = button->grab().toImage();
     QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::black));
     QCOMPARE(shown.pixelColor(118, 25), QColor(Qt::black));
+
+    // a button that cannot be pressed says so: its caption turns grey
+    auto darkest = [](const QImage &image) {
+        int darkest = 255;
+        for (int y = 5; y < image.height() - 5; ++y)
+            for (int x = 5; x < image.width() - 5; ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    QVERIFY(darkest(other->grab().toImage()) < 48);
+    other->setEnabled(false);
+    QVERIFY(darkest(other->grab().toImage()) > 64);
 }
 
 void LookTest::a_caption_breaks_between_words()
