@@ -1,16 +1,15 @@
 #include "app/fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
 
 // The universal-design faces draw a plain zero and have a real bold; the IPA faces serve where they are missing.
+// A machine that has the real face keeps it: a requested face is matched before its substitutes. Asking the font
+// database whether the face exists would cost a fontconfig substitution pass per name at start-up.
 void substitute(const QString &face, const QString &universal, const QString &fallback)
 {
-    // a machine that has the real face keeps it
-    if (!QFontDatabase::hasFamily(face))
-        QFont::insertSubstitutions(face, QStringList{universal, fallback});
+    QFont::insertSubstitutions(face, QStringList{universal, fallback});
 }
 
 QFont face(const QString &family, double points, bool bold)

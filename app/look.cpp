@@ -3,11 +3,69 @@
 #include "app/fonts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
 #include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+// Keeps the few sizes drawn (the window manager asks for each window's icon at four sizes) in the icon itself.
+class SvgIconEngine final : public QIconEngine
+{
+public:
+    explicit SvgIconEngine(QString file) : file_(std::move(file)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Q_UNUSED(state)
+        if (size.isEmpty())
+            return {};
+        const auto key = std::pair(std::pair(size.width(), size.height()), int(mode));
+        const auto found = drawn_.find(key);
+        if (found != drawn_.end())
+            return found->second;
+        return drawn_[key] = draw(size, mode);
+    }
+
+    QIconEngine *clone() const override { return new SvgIconEngine(file_); }
+
+private:
+    QPixmap draw(QSize size, QIcon::Mode mode) const
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            QSvgRenderer(file_).render(&painter);
+        }
+        QPixmap drawn = QPixmap::fromImage(std::move(image));
+        if (mode == QIcon::Normal)
+            return drawn;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    QString file_;
+    std::map<std::pair<std::pair<int, int>, int>, QPixmap> drawn_;
+};
+
+} // namespace
 
 void set_point_size(QWidget *control, int points)
 {
@@ -99,4 +157,9 @@ void fill_background(QWidget *widget, QColor fill)
     palette.setColor(QPalette::Window, fill);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QIcon svg_icon(const QString &file)
+{
+    return QIcon(new SvgIconEngine(file));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <array>
@@ -60,3 +61,6 @@ QColor window_colour();
 
 // A plain background colour for a window area or a container.
 void fill_background(QWidget *widget, QColor fill);
+
+// An icon drawn from an SVG file, as Qt's SVG icon engine draws it, without loading Qt's image plugins.
+QIcon svg_icon(const QString &file);

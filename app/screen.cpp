@@ -1,5 +1,6 @@
 #include "app/screen.h"
 
+#include "app/look.h"
 #include "app/pacer.h"
 #include "app/screenops.h"
 
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,10 +17,10 @@
 
 Screen::Screen(ScreenName name) : name_(name)
 {
-    // One icon for the whole program, which every screen shows: a QIcon made for each window renders its
-    // pixmaps afresh, and the pixmap cache keeps those of closed windows until it is full (10 MiB).
+    // One icon for the whole program, which every screen shows. It is drawn straight from its picture: Qt's
+    // own SVG icons load the image plugins at start-up and keep every window's pixmaps in the pixmap cache.
     if (QApplication::windowIcon().isNull())
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+        QApplication::setWindowIcon(svg_icon(QStringLiteral(":/pictures/icon.svg")));
 }
 
 bool Screen::pause_open(int seconds)

@@ -159,9 +159,9 @@ void frmhyosi::place_controls()
                                           {op1, op1_design},
                                           {op2, op2_design}})
         size_font(control, design, scale);
-    for (QPushButton *button : {cmdseiseki, cmdok, op1, op2})
+    // the records buttons' captions are fitted when they show (show_records_state)
+    for (QPushButton *button : {cmdok, op1, op2})
         wrap_caption(button);
-    wrap_caption(cmdgakusyusya, title_texts::learner_button_break());
     for (QWidget *control :
          std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
         keep_inside(control, client_size(this));
@@ -182,6 +182,11 @@ void frmhyosi::show_records_state()
     mnunosiyou->setEnabled(on);
     cmdseiseki->setVisible(on);
     cmdgakusyusya->setVisible(on);
+    // fitted only once shown: while records are off, their proportional face is never loaded
+    if (on) {
+        wrap_caption(cmdseiseki);
+        wrap_caption(cmdgakusyusya, title_texts::learner_button_break());
+    }
 }
 
 void frmhyosi::start_exercise()

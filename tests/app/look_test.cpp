@@ -1,6 +1,7 @@
 #include "app/fonts.h"
 #include "app/look.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void buttons_are_flat_and_show_their_focus();
     void a_caption_breaks_between_words();
     void a_text_too_long_for_its_label_wraps_then_shrinks();
+    void svg_icons_look_as_qt_draws_them();
 };
 
 void LookTest::buttons_are_flat_and_show_their_focus()
@@ -88,6 +90,23 @@ void LookTest::a_text_too_long_for_its_label_wraps_then_shrinks()
     roomy.resize(900, 300);
     wrap_to_fit(&roomy);
     QCOMPARE(roomy.font().pointSizeF(), 60.0);
+}
+
+// The window manager asks for these sizes of a scalable icon; each must be what Qt's SVG icon engine draws.
+void LookTest::svg_icons_look_as_qt_draws_them()
+{
+    for (const QString &file : {QStringLiteral(":/pictures/icon.svg"), QStringLiteral(":/pictures/learners/icon.svg")}) {
+        const QIcon ours = svg_icon(file);
+        const QIcon qts(file);
+        QVERIFY(!ours.isNull());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+            for (const int side : {16, 32, 64, 128}) {
+                const QImage drawn = ours.pixmap(QSize(side, side), mode).toImage();
+                QCOMPARE(drawn.size(), QSize(side, side));
+                QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32),
+                         qts.pixmap(QSize(side, side), mode).toImage().convertToFormat(QImage::Format_ARGB32));
+            }
+    }
 }
 
 QTEST_MAIN(LookTest)

@@ -136,6 +136,7 @@ void TitleTest::records_question_no_then_yes()
     QVERIFY(!title->mnuonsiyou->isEnabled());
     QVERIFY(title->mnunosiyou->isEnabled());
     QCOMPARE(stored_setting(), QStringLiteral("True"));
+    const QStringList title_captions{title->cmdseiseki->text(), title->cmdgakusyusya->text()};
 
     // the next start remembers it without asking
     screens().reset();
@@ -144,6 +145,9 @@ void TitleTest::records_question_no_then_yes()
     QVERIFY(next->cmdseiseki->isVisible());
     QVERIFY(next->cmdgakusyusya->isVisible());
     QCOMPARE(env.boxes.size(), 2);
+    // the buttons shown later, at the menu, are fitted just as at a start with records on
+    QCOMPARE(next->cmdgakusyusya->text(), QStringLiteral("がくしゅう\nする人"));
+    QCOMPARE(title_captions, (QStringList{next->cmdseiseki->text(), next->cmdgakusyusya->text()}));
 }
 
 void TitleTest::records_off_needs_no_question()
