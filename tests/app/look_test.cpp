@@ -47,11 +47,11 @@ void LookTest::buttons_are_flat_and_show_their_focus()
 
     // a button that cannot be pressed says so: its caption turns grey
     auto darkest = [](const QImage &image) {
-        int darkest = 255;
+        int least = 255;
         for (int y = 5; y < image.height() - 5; ++y)
             for (int x = 5; x < image.width() - 5; ++x)
-                darkest = std::min(darkest, qGray(image.pixel(x, y)));
-        return darkest;
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
     };
     QVERIFY(darkest(other->grab().toImage()) < 48);
     other->setEnabled(false);
