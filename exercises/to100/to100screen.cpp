@@ -167,7 +167,6 @@ void frm1nentasu2::activate_actions()
     if (!adding_look)
         colour_label(lblkotae, red);
     lbltasu->setText(state.operator_sign);
-    random().reseed();
     new_problem();
     // As after every digit: Enter and the space bar judge from the start.
     cmdtasikame->setFocus();

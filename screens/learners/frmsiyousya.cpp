@@ -39,7 +39,7 @@ frmsiyousya::frmsiyousya() : Screen(ScreenName::learners), learners_(DataFolder{
 {
     setWindowFlags(dialog_window);
     setWindowTitle(learners_texts::caption());
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/learners/icon.svg")));
+    setWindowIcon(svg_icon(QStringLiteral(":/pictures/learners/icon.svg")));
     setFont(mincho(9));
     make_controls();
     make_menus();
