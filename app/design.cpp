@@ -22,9 +22,19 @@ void size_font(QWidget *control, const Design &design, float scale)
 
 void keep_inside(QWidget *control, QSize area)
 {
-    const QRect place = control->geometry();
-    const int left = std::max(0, std::min(place.left(), area.width() - place.width()));
-    const int top = std::max(0, std::min(place.top(), area.height() - place.height()));
-    if (left != place.left() || top != place.top())
-        control->move(left, top);
+    keep_inside(QList<QWidget *>{control}, area);
+}
+
+void keep_inside(const QList<QWidget *> &group, QSize area)
+{
+    QRect united;
+    for (const QWidget *control : group)
+        united |= control->geometry();
+    const int left = std::max(0, std::min(united.left(), area.width() - united.width()));
+    const int top = std::max(0, std::min(united.top(), area.height() - united.height()));
+    const QPoint shift(left - united.left(), top - united.top());
+    if (shift.isNull())
+        return;
+    for (QWidget *control : group)
+        control->move(control->pos() + shift);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QSize;
 class QWidget;
 
@@ -20,3 +22,7 @@ void size_font(QWidget *control, const Design &design, float scale);
 // control moves back inside the area (the client area's size: the container may not be laid out yet),
 // keeping its size.
 void keep_inside(QWidget *control, QSize area);
+
+// The same for controls that belong together (a row of number buttons): they move as one, by the amount
+// their united area needs, so they keep their spacing and never pile on each other.
+void keep_inside(const QList<QWidget *> &group, QSize area);

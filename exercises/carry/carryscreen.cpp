@@ -168,6 +168,12 @@ void frmtasu3::place_controls()
                    350.0 * s + 70.0 * s * (i / 10));
         size_font(cmd1[static_cast<std::size_t>(i)], cmd1_design, s);
     }
+    // on a 5:4 display the design reaches past the right edge: what would leave the window moves back in,
+    // the button rows as one
+    for (QWidget *control : std::initializer_list<QWidget *>{lblmondaisu, lblmon1, lbltasu, lblmon2, lblha, lblkotae,
+                                                               lbltokuten, pichinto})
+        keep_inside(control, client_size(this));
+    keep_inside(QList<QWidget *>(cmd1.begin(), cmd1.end()), client_size(this));
     pichinto->hide();
 }
 

@@ -147,6 +147,9 @@ void frmren1::place_controls()
     size_font(lblkotae, lblkotae_design, scale_);
     for (QPushButton *button : cmd1)
         size_font(button, cmd1_design, scale_);
+    // on a 5:4 display the design reaches past the right edge: the answer and the button rows move back in
+    keep_inside(lblkotae, client_size(this));
+    keep_inside(QList<QWidget *>(cmd1.begin(), cmd1.end()), client_size(this));
 }
 
 void frmren1::clear_problem()

@@ -145,9 +145,14 @@ void frm1nentasu2::place_controls()
     cmdnaosi->setFont(button_font);
     cmdtasikame->setFont(button_font);
 
-    // The formulas are wider than a 5:4 client area; what reaches past its edge moves back inside.
+    // The formulas are wider than a 5:4 client area; what reaches past its edge moves back inside, the
+    // buttons as one block so they keep their spacing.
+    QList<QWidget *> buttons(cmd1.begin(), cmd1.end());
+    buttons << cmdnaosi << cmdtasikame;
     for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        keep_inside(control, client);
+        if (!buttons.contains(control))
+            keep_inside(control, client);
+    keep_inside(buttons, client);
 }
 
 void frm1nentasu2::show_picture(const QString &picture)

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/design.h"
 #include "app/exercisescreen.h"
 #include "app/picturearea.h"
 #include "app/picturebox.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void closing_during_the_pause_leaves_the_answer_untouched();
     void picture_box_keeps_what_was_printed();
     void picture_area_draws_at_natural_size();
+    void a_row_moves_back_inside_as_one();
     void picture_box_draws_a_picture_under_later_prints();
 };
 
@@ -242,6 +244,29 @@ void ExerciseKitTest::picture_box_draws_a_picture_under_later_prints()
         for (int x = 10; x < 42; ++x)
             blue_over_icon += shown.pixelColor(x, y) == QColor(Qt::blue);
     QVERIFY(blue_over_icon > 50);
+}
+
+void ExerciseKitTest::a_row_moves_back_inside_as_one()
+{
+    QWidget area;
+    QList<QWidget *> row;
+    for (int i = 0; i < 10; ++i) {
+        auto *button = new QWidget(&area);
+        button->setGeometry(60 + 70 * i, 300, 70, 70);  // reaches x 759, past a 700-pixel area
+        row << button;
+    }
+    auto *label = new QWidget(&area);
+    label->setGeometry(650, 20, 100, 100);
+
+    keep_inside(row, QSize(700, 500));
+    keep_inside(label, QSize(700, 500));
+    QCOMPARE(row.constLast()->geometry().right(), 699);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(row[i]->geometry(), QRect(0 + 70 * i, 300, 70, 70));  // the spacing kept, nothing piled up
+    QCOMPARE(label->geometry(), QRect(600, 20, 100, 100));
+
+    keep_inside(row, QSize(700, 500));  // inside already: nothing moves
+    QCOMPARE(row.constFirst()->x(), 0);
 }
 
 QTEST_MAIN(ExerciseKitTest)

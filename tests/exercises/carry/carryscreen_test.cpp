@@ -138,6 +138,7 @@ private Q_SLOTS:
     void answer_colours_go_on_after_reopening();
     void layout_scales_design_values_data();
     void layout_scales_design_values();
+    void every_button_inside_the_window_on_a_5_4_display();
     void caption_data();
     void caption();
 };
@@ -564,6 +565,21 @@ void CarryScreenTest::caption()
     activate(screen);
     QCOMPARE(screen->windowTitle(), expected);
     QCOMPARE(static_cast<frmtasu3 *>(screen)->lblmon1->text(), QStringLiteral("18"));
+}
+
+void CarryScreenTest::every_button_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    ScreenDraws draws(adding(8, 5));
+    frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
+    QVERIFY(screen);
+    const QRect client(QPoint(0, 0), client_size(screen));
+    for (std::size_t i = 0; i < screen->cmd1.size(); ++i) {
+        QVERIFY2(client.contains(screen->cmd1[i]->geometry()), qPrintable(screen->cmd1[i]->objectName()));
+        if (i % 10 != 0)  // a row keeps its spacing: no button on top of its neighbour
+            QVERIFY(screen->cmd1[i]->x() >= screen->cmd1[i - 1]->geometry().right());
+    }
+    QVERIFY(client.contains(screen->lblkotae->geometry()));
 }
 
 QTEST_MAIN(CarryScreenTest)

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/sound.h"
 #include "exercises/counting/countingscreen.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void menu_shortcuts();
     void layout_data();
     void layout();
+    void every_button_inside_the_window_on_a_5_4_display();
     void caption_data();
     void caption();
 };
@@ -517,6 +519,20 @@ void CountingScreenTest::caption()
     app_state().learner_mode = !learner.isEmpty();
     ScreenDraws draws(problem_draws(2, 0));
     QCOMPARE(open_counting()->windowTitle(), expected);
+}
+
+void CountingScreenTest::every_button_inside_the_window_on_a_5_4_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 1280, 1024));
+    ScreenDraws draws(problem_draws(20, 0));
+    frmren1 *screen = open_counting();
+    const QRect client(QPoint(0, 0), client_size(screen));
+    for (std::size_t i = 0; i < screen->cmd1.size(); ++i) {
+        QVERIFY2(client.contains(screen->cmd1[i]->geometry()), qPrintable(screen->cmd1[i]->objectName()));
+        if (i % 10 != 0)  // a row keeps its spacing: no button on top of its neighbour
+            QVERIFY(screen->cmd1[i]->x() >= screen->cmd1[i - 1]->geometry().right());
+    }
+    QVERIFY(client.contains(screen->lblkotae->geometry()));
 }
 
 QTEST_MAIN(CountingScreenTest)
