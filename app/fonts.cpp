@@ -1,5 +1,6 @@
 #include "app/fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace {
@@ -33,6 +34,11 @@ void map_font_faces()
     substitute(QStringLiteral("MS PGothic"), pgothic, QStringLiteral("IPAPGothic"));
     substitute(mincho_face(), mincho, QStringLiteral("IPAMincho"));
     substitute(QStringLiteral("MS Mincho"), mincho, QStringLiteral("IPAMincho"));
+    // Menus and message boxes speak Japanese too: in the screens' own face, at the desktop's size, they need
+    // no Latin face with a Japanese fallback beside it.
+    QFont menus = QApplication::font();
+    menus.setFamilies(QStringList{gothic_face()});
+    QApplication::setFont(menus);
 }
 
 QFont gothic(double points, bool bold)

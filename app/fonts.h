@@ -9,7 +9,7 @@ inline QString gothic_face() { return QStringLiteral("ＭＳ ゴシック"); }
 inline QString pgothic_face() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 inline QString mincho_face() { return QStringLiteral("ＭＳ 明朝"); }
 
-// Needs a QGuiApplication and must run before any widget exists.
+// Needs a QApplication and must run before any widget exists. Makes the screens' Gothic face the application font.
 void map_font_faces();
 
 QFont gothic(double points, bool bold = false);

@@ -9,6 +9,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -29,21 +31,87 @@ constexpr int step_msecs = 10;   // how often a sound being handed over looks fo
 constexpr qint64 heard_poll_usecs = 5000;
 constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
 
+// libpulse is loaded at the first cue, not at start-up: it brings some fifteen libraries along, and no cue
+// sounds before the first answer. A machine without it hears the alert instead.
+#define PULSE_FUNCTIONS(F) \
+    F(pa_context_connect) \
+    F(pa_context_disconnect) \
+    F(pa_context_errno) \
+    F(pa_context_get_state) \
+    F(pa_context_new) \
+    F(pa_context_set_state_callback) \
+    F(pa_context_unref) \
+    F(pa_frame_size) \
+    F(pa_operation_get_state) \
+    F(pa_operation_unref) \
+    F(pa_sample_spec_valid) \
+    F(pa_stream_connect_playback) \
+    F(pa_stream_disconnect) \
+    F(pa_stream_flush) \
+    F(pa_stream_get_latency) \
+    F(pa_stream_get_state) \
+    F(pa_stream_new) \
+    F(pa_stream_set_state_callback) \
+    F(pa_stream_unref) \
+    F(pa_stream_writable_size) \
+    F(pa_stream_write) \
+    F(pa_threaded_mainloop_free) \
+    F(pa_threaded_mainloop_get_api) \
+    F(pa_threaded_mainloop_lock) \
+    F(pa_threaded_mainloop_new) \
+    F(pa_threaded_mainloop_signal) \
+    F(pa_threaded_mainloop_start) \
+    F(pa_threaded_mainloop_stop) \
+    F(pa_threaded_mainloop_unlock) \
+    F(pa_threaded_mainloop_wait) \
+    F(pa_usec_to_bytes)
+
+struct Pulse
+{
+#define PULSE_DECLARE(name) decltype(&::name) name = nullptr;
+    PULSE_FUNCTIONS(PULSE_DECLARE)
+#undef PULSE_DECLARE
+};
+
+// The loaded library's functions, or nullptr where it cannot be loaded. Loaded once, on first use.
+const Pulse *load_pulse()
+{
+    static const Pulse *const loaded = []() -> const Pulse * {
+        void *library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Pulse table;
+        bool complete = true;
+#define PULSE_RESOLVE(name) \
+    complete = complete && (table.name = reinterpret_cast<decltype(table.name)>(dlsym(library, #name))) != nullptr;
+        PULSE_FUNCTIONS(PULSE_RESOLVE)
+#undef PULSE_RESOLVE
+        return complete ? &table : nullptr;
+    }();
+    return loaded;
+}
+
+// Only code that runs after load_pulse() succeeded calls into the library.
+const Pulse &pulse()
+{
+    return *load_pulse();
+}
+
 // libpulse's callbacks only wake the player's thread, which waits in the threaded main loop; they touch
 // nothing of ours, and the loop (their only data) is stopped before it is freed.
 void wake_context(pa_context *, void *loop)
 {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    pulse().pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
 }
 
 void wake_stream(pa_stream *, void *loop)
 {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    pulse().pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
 }
 
 void wake_done(pa_stream *, int, void *loop)
 {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    pulse().pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
 }
 
 // A connection to the server with one playback stream, driven without ever blocking on the server's pace:
@@ -64,8 +132,8 @@ public:
 private:
     struct Locked  // the main loop's lock, which every call into the connection needs
     {
-        explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-        ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+        explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pulse().pa_threaded_mainloop_lock(loop_); }
+        ~Locked() { pulse().pa_threaded_mainloop_unlock(loop_); }
         Locked(const Locked &) = delete;
         Locked &operator=(const Locked &) = delete;
         pa_threaded_mainloop *loop_;
@@ -73,7 +141,8 @@ private:
 
     bool ready() const
     {
-        return pa_context_get_state(context_) == PA_CONTEXT_READY && pa_stream_get_state(stream_) == PA_STREAM_READY;
+        return pulse().pa_context_get_state(context_) == PA_CONTEXT_READY &&
+               pulse().pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
 
     pa_threaded_mainloop *loop_ = nullptr;
@@ -89,51 +158,51 @@ PulseStream::~PulseStream()
     {
         const Locked locked(loop_);
         if (stream_) {
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
+            pulse().pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pulse().pa_stream_disconnect(stream_);
+            pulse().pa_stream_unref(stream_);
         }
         if (context_) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
+            pulse().pa_context_set_state_callback(context_, nullptr, nullptr);
+            pulse().pa_context_disconnect(context_);
+            pulse().pa_context_unref(context_);
         }
     }
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
+    pulse().pa_threaded_mainloop_stop(loop_);
+    pulse().pa_threaded_mainloop_free(loop_);
 }
 
 bool PulseStream::open(const pa_sample_spec &format)
 {
-    frame_ = pa_frame_size(&format);
-    loop_ = pa_threaded_mainloop_new();
+    frame_ = pulse().pa_frame_size(&format);
+    loop_ = pulse().pa_threaded_mainloop_new();
     if (!loop_)
         return false;
-    if (pa_threaded_mainloop_start(loop_) < 0) {
-        pa_threaded_mainloop_free(loop_);
+    if (pulse().pa_threaded_mainloop_start(loop_) < 0) {
+        pulse().pa_threaded_mainloop_free(loop_);
         loop_ = nullptr;
         return false;
     }
     const Locked locked(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "torupo");
+    context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop_), "torupo");
     if (!context_)
         return false;
-    pa_context_set_state_callback(context_, wake_context, loop_);
+    pulse().pa_context_set_state_callback(context_, wake_context, loop_);
     // The session's server or none: the program never starts one of its own.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pulse().pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
-    for (pa_context_state_t state; (state = pa_context_get_state(context_)) != PA_CONTEXT_READY;) {
+    for (pa_context_state_t state; (state = pulse().pa_context_get_state(context_)) != PA_CONTEXT_READY;) {
         if (!PA_CONTEXT_IS_GOOD(state))
             return false;
-        pa_threaded_mainloop_wait(loop_);
+        pulse().pa_threaded_mainloop_wait(loop_);
     }
-    stream_ = pa_stream_new(context_, "cue", &format, nullptr);
+    stream_ = pulse().pa_stream_new(context_, "cue", &format, nullptr);
     if (!stream_)
         return false;
-    pa_stream_set_state_callback(stream_, wake_stream, loop_);
+    pulse().pa_stream_set_state_callback(stream_, wake_stream, loop_);
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &format));
+    buffer.tlength = quint32(pulse().pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &format));
     // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
     // unheard falls to 0 at its end.
     buffer.prebuf = 0;
@@ -141,12 +210,12 @@ bool PulseStream::open(const pa_sample_spec &format)
     buffer.fragsize = quint32(-1);
     const auto flags =
         pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+    if (pulse().pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         return false;
-    for (pa_stream_state_t state; (state = pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
+    for (pa_stream_state_t state; (state = pulse().pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
         if (!PA_STREAM_IS_GOOD(state))
             return false;
-        pa_threaded_mainloop_wait(loop_);
+        pulse().pa_threaded_mainloop_wait(loop_);
     }
     return true;
 }
@@ -156,7 +225,7 @@ qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
     const Locked locked(loop_);
     if (!ready())
         return -1;
-    const size_t room = pa_stream_writable_size(stream_);
+    const size_t room = pulse().pa_stream_writable_size(stream_);
     if (room == size_t(-1))
         return -1;
     size_t taken = std::min(room, size_t(bytes));
@@ -164,7 +233,7 @@ qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
     // A stream that plays on when dry (no prebuffering) has moved its read index past what it was handed:
     // a sound appended there would be dropped as late, so a new sound starts where the server reads now.
     const pa_seek_mode_t seek = first ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
-    if (taken > 0 && pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
+    if (taken > 0 && pulse().pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
         return -1;
     return qsizetype(taken);
 }
@@ -176,9 +245,9 @@ qint64 PulseStream::unheard_usecs()
         return -1;
     pa_usec_t usecs = 0;
     int negative = 0;
-    if (pa_stream_get_latency(stream_, &usecs, &negative) < 0)
+    if (pulse().pa_stream_get_latency(stream_, &usecs, &negative) < 0)
         // no timing from the server yet: not heard as far as anybody knows
-        return pa_context_errno(context_) == PA_ERR_NODATA ? heard_poll_usecs : -1;
+        return pulse().pa_context_errno(context_) == PA_ERR_NODATA ? heard_poll_usecs : -1;
     return negative ? 0 : qint64(usecs);
 }
 
@@ -187,13 +256,13 @@ bool PulseStream::drop()
     const Locked locked(loop_);
     if (!ready())
         return false;
-    pa_operation *flushing = pa_stream_flush(stream_, wake_done, loop_);
+    pa_operation *flushing = pulse().pa_stream_flush(stream_, wake_done, loop_);
     if (!flushing)
         return false;
-    while (pa_operation_get_state(flushing) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(loop_);
-    const bool done = pa_operation_get_state(flushing) == PA_OPERATION_DONE;
-    pa_operation_unref(flushing);
+    while (pulse().pa_operation_get_state(flushing) == PA_OPERATION_RUNNING)
+        pulse().pa_threaded_mainloop_wait(loop_);
+    const bool done = pulse().pa_operation_get_state(flushing) == PA_OPERATION_DONE;
+    pulse().pa_operation_unref(flushing);
     return done;
 }
 
@@ -355,11 +424,13 @@ void play_cue(Cue cue, PlayMode mode)
 
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
 {
+    if (!load_pulse())
+        return nullptr;
     pa_sample_spec format;
     format.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
     format.rate = quint32(sound.sample_rate);
     format.channels = quint8(sound.channels);
-    if (!pa_sample_spec_valid(&format))
+    if (!pulse().pa_sample_spec_valid(&format))
         return nullptr;
     auto stream = std::make_unique<PulseStream>();
     return stream->open(format) ? std::move(stream) : nullptr;
