@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -65,7 +66,27 @@ private:
     std::map<std::pair<std::pair<int, int>, int>, QPixmap> drawn_;
 };
 
+// The desktop's style, except for the menu bar's button for menus that do not fit: Qt's own picture for it is
+// a PNG, and reading that loads every image plugin while the first screen is being built.
+class ProgramStyle final : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton)
+            return svg_icon(QStringLiteral(":/pictures/ui/more.svg"));
+        if (which == SP_ToolBarVerticalExtensionButton)
+            return svg_icon(QStringLiteral(":/pictures/ui/more_down.svg"));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 } // namespace
+
+void use_program_style()
+{
+    QApplication::setStyle(new ProgramStyle);
+}
 
 void set_point_size(QWidget *control, int points)
 {

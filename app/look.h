@@ -13,6 +13,10 @@ class QWidget;
 
 // The look the screens share: buttons filled with one colour, labels without a background.
 
+// The desktop's widget style with the program's own pictures where Qt's would load image plugins. Needs a
+// QApplication and must run before any widget exists.
+void use_program_style();
+
 // Gives a control the name tests and the program know it by.
 template <typename Control>
 Control *named(Control *control, const QString &name)

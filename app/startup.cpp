@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
@@ -38,6 +39,7 @@ void enter_program_folder()
 void start_program()
 {
     map_font_faces();
+    use_program_style();
     ignore_file_size_signal();
     enter_program_folder();
     load_settings(app_state());

@@ -6,6 +6,7 @@
 // through bench/drill_memory.sh, which starts a virtual X display. Without any display it runs offscreen.
 #include "app/appstate.h"
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
                     QDir(folder.path()).filePath(QLatin1String(cue)));
     set_program_folder(folder.path());
     map_font_faces();
+    use_program_style();
     enter_program_folder();
     learn_frame_margins();
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -9,6 +9,7 @@
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/messagebox.h"
 #include "app/randomsource.h"
 #include "app/screen.h"
@@ -114,6 +115,7 @@ int main(int argc, char *argv[])
     state.exercise_name = catalogue_entry(state.exercise_index).list_text;
     const QString out = QFileInfo(args[3]).absoluteFilePath();  // before the program folder becomes current
     map_font_faces();
+    use_program_style();
     enter_program_folder();
     learn_frame_margins();
     register_all_screens();
