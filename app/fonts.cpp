@@ -1,16 +1,38 @@
 #include "app/fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStringList>
+
+#include <array>
 
 namespace {
 
-// The universal-design faces draw a plain zero and have a real bold; the IPA faces serve where they are missing.
-// A machine that has the real face keeps it: a requested face is matched before its substitutes. Asking the font
-// database whether the face exists would cost a fontconfig substitution pass per name at start-up.
-void substitute(const QString &face, const QString &universal, const QString &fallback)
+struct Face
 {
-    QFont::insertSubstitutions(face, QStringList{universal, fallback});
+    QString name;      // as the screens were designed
+    QString alias;     // its English name
+    QString universal;  // draws a plain zero and has a real bold
+    QString fallback;
+    QString in_use;    // the first of the four this machine has
+};
+
+std::array<Face, 3> &faces()
+{
+    static std::array<Face, 3> all{{
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("BIZ UDGothic"),
+         QStringLiteral("IPAGothic"), {}},
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("BIZ UDPGothic"),
+         QStringLiteral("IPAPGothic"), {}},
+        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"), QStringLiteral("BIZ UDMincho"),
+         QStringLiteral("IPAMincho"), {}},
+    }};
+    return all;
+}
+
+QString in_use(const Face &face)
+{
+    return face.in_use.isEmpty() ? face.name : face.in_use;
 }
 
 QFont face(const QString &family, double points, bool bold)
@@ -23,22 +45,43 @@ QFont face(const QString &family, double points, bool bold)
 
 } // namespace
 
+// Fonts name the installed face itself: a face that is not installed sends Qt through fontconfig's search for
+// its substitutes for every script it is drawn in. The list of families is what the font database holds
+// anyway; asking it about each name (QFontDatabase::hasFamily) would cost a fontconfig pass per name.
 void map_font_faces()
 {
-    const QString gothic = QStringLiteral("BIZ UDGothic");
-    const QString pgothic = QStringLiteral("BIZ UDPGothic");
-    const QString mincho = QStringLiteral("BIZ UDMincho");
-    substitute(gothic_face(), gothic, QStringLiteral("IPAGothic"));
-    substitute(QStringLiteral("MS Gothic"), gothic, QStringLiteral("IPAGothic"));
-    substitute(pgothic_face(), pgothic, QStringLiteral("IPAPGothic"));
-    substitute(QStringLiteral("MS PGothic"), pgothic, QStringLiteral("IPAPGothic"));
-    substitute(mincho_face(), mincho, QStringLiteral("IPAMincho"));
-    substitute(QStringLiteral("MS Mincho"), mincho, QStringLiteral("IPAMincho"));
+    const QStringList installed = QFontDatabase::families();
+    for (Face &face : faces()) {
+        face.in_use.clear();
+        for (const QString &candidate : {face.name, face.alias, face.universal, face.fallback})
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                face.in_use = candidate;
+                break;
+            }
+        // a name given elsewhere still finds the face in use
+        QFont::insertSubstitutions(face.name, QStringList{face.universal, face.fallback});
+        QFont::insertSubstitutions(face.alias, QStringList{face.universal, face.fallback});
+    }
     // Menus and message boxes speak Japanese too: in the screens' own face, at the desktop's size, they need
     // no Latin face with a Japanese fallback beside it.
     QFont menus = QApplication::font();
     menus.setFamilies(QStringList{gothic_face()});
     QApplication::setFont(menus);
+}
+
+QString gothic_face()
+{
+    return in_use(faces()[0]);
+}
+
+QString pgothic_face()
+{
+    return in_use(faces()[1]);
+}
+
+QString mincho_face()
+{
+    return in_use(faces()[2]);
 }
 
 QFont gothic(double points, bool bold)

@@ -60,22 +60,29 @@ void FontsTest::faces_are_mapped_data()
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("expected");
     QTest::newRow("gothic") << gothic(20)
-                            << expected_family(gothic_face(), QStringLiteral("MS Gothic"), QStringLiteral("BIZ UDGothic"),
-                                               QStringLiteral("IPAGothic"));
+                            << expected_family(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                                               QStringLiteral("BIZ UDGothic"), QStringLiteral("IPAGothic"));
     QTest::newRow("proportional gothic")
         << pgothic(20)
-        << expected_family(pgothic_face(), QStringLiteral("MS PGothic"), QStringLiteral("BIZ UDPGothic"),
+        << expected_family(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("BIZ UDPGothic"),
                            QStringLiteral("IPAPGothic"));
-    QTest::newRow("mincho") << QFont(mincho_face(), 20)
-                            << expected_family(mincho_face(), QStringLiteral("MS Mincho"), QStringLiteral("BIZ UDMincho"),
-                                               QStringLiteral("IPAMincho"));
+    QTest::newRow("mincho") << mincho(20)
+                            << expected_family(QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"),
+                                               QStringLiteral("BIZ UDMincho"), QStringLiteral("IPAMincho"));
+    QTest::newRow("menus and message boxes")
+        << QApplication::font()
+        << expected_family(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("BIZ UDGothic"),
+                           QStringLiteral("IPAGothic"));
 }
 
+// The font names the face drawn, not a face the machine lacks: that would send every text through fontconfig's
+// search for substitutes.
 void FontsTest::faces_are_mapped()
 {
     QFETCH(QFont, font);
     QFETCH(QString, expected);
     QCOMPARE(QFontInfo(font).family(), expected);
+    QCOMPARE(font.family(), expected);
 }
 
 // Six-year-olds know the zero as a plain ring: the middle of the game's big bold digit stays empty.
