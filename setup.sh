@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-svg-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev libxcb1-dev libfontconfig-dev
   libpulse-dev pulseaudio pulseaudio-utils
   fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-ipafont-gothic fonts-ipafont-mincho
   openbox

@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QDir>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 
 QString &pinned_folder()
@@ -19,7 +23,31 @@ QString &pinned_folder()
     return folder;
 }
 
+// fontconfig is safe to use from several threads; the screens' thread only waits for the reader before the
+// first font is asked for.
+struct FontReader
+{
+    std::thread thread;
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontReader() { finish(); }
+};
+
+FontReader &font_reader()
+{
+    static FontReader reader;
+    return reader;
+}
+
 } // namespace
+
+void begin_reading_fonts()
+{
+    font_reader().thread = std::thread([] { FcInit(); });
+}
 
 void set_program_folder(const QString &folder)
 {
@@ -38,11 +66,12 @@ void enter_program_folder()
 
 void start_program()
 {
-    map_font_faces();
-    use_program_style();
     ignore_file_size_signal();
     enter_program_folder();
     load_settings(app_state());
     learn_frame_margins();
+    font_reader().finish();
+    map_font_faces();
+    use_program_style();
     screens().open(ScreenName::title);
 }

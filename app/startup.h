@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Starts reading the machine's font configuration on a thread of its own. Call first thing, before the
+// QApplication exists: reading it takes as long as connecting to the display, and the first screen needs it.
+void begin_reading_fonts();
+
 // Makes the program folder current, reads the setting and opens the title screen; the screens are registered first.
 // Needs the QApplication; call before any widget exists.
 void start_program();

@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    begin_reading_fonts();
     QApplication app(argc, argv);
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
