@@ -1,0 +1,71 @@
+// What the program's start loads before the title screen shows: no sound library (no cue sounds before the
+// first answer), no image plugins, and no font files beyond the Gothic face's regular and bold.
+#include "app/screenops.h"
+#include "app/startup.h"
+#include "screens/title/frmhyosi.h"
+#include "support/screentest.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QSet<QString> mapped_files()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf(" /");
+        if (slash >= 0)
+            files.insert(QString::fromLocal8Bit(line.mid(slash + 1)));
+    }
+    return files;
+}
+
+} // namespace
+
+class StartupLoadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void title_screen_loads_only_what_it_shows();
+};
+
+void StartupLoadTest::title_screen_loads_only_what_it_shows()
+{
+    const QSet<QString> before = mapped_files();
+    QVERIFY(!before.isEmpty());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ScreenTestEnv env;
+    set_program_folder(folder.path());
+    begin_reading_fonts();
+    start_program();
+    auto *title = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
+    QVERIFY(title);
+    QVERIFY(activate(title));
+    title->grab();  // every control painted once, menus included
+
+    const QSet<QString> now = mapped_files();
+    for (const QString &file : now) {
+        QVERIFY2(!file.contains(QLatin1String("libpulse")), qPrintable(file));
+        QVERIFY2(!file.contains(QLatin1String("/imageformats/")), qPrintable(file));
+    }
+    const QRegularExpression font_file(QStringLiteral("\\.(ttf|ttc|otf|pfb)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList fonts;
+    for (const QString &file : now - before)
+        if (font_file.match(file).hasMatch())
+            fonts << file;
+    QVERIFY2(!fonts.isEmpty() && fonts.size() <= 2, qPrintable(fonts.join(QLatin1Char(' '))));
+    set_program_folder(QString());
+}
+
+QTEST_MAIN(StartupLoadTest)
+#include "startupload_test.moc"
