@@ -4,7 +4,8 @@
 # its window is mapped and until it shows something, the number of top-level windows it maps, where its outer
 # frame ends up, and its resident memory once it has settled. Runs alternate; medians are printed, with the
 # ratios program ÷ bare window (goal: 1.3 or less). A third row, the bare window showing one line of Japanese
-# text, shows what any window with text costs before the program's own work begins.
+# text, shows what any window with text costs before the program's own work begins; the ratios to it are printed
+# too.
 # Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 9] [program, <build>/bin/torupo]
 set -euo pipefail
 build=${1:-build}
@@ -44,8 +45,11 @@ report() {  # heading
     printf '  %-12s %6.1f ms %6.1f ms %5.1f MiB %8s  %s\n' "$who" "$(median $who 1)" "$(median $who 2)" \
       "$(awk -v k="$(median $who 3)" 'BEGIN { print k / 1024 }')" "$(median $who 4)" "$frame"
   done
-  awk -v tb="$(median bare 2)" -v tt="$(median torupo 2)" -v mb="$(median bare 3)" -v mt="$(median torupo 3)" \
-    'BEGIN { printf "  ratios: time until shown %.2f, resident memory %.2f (goal 1.3 or less)\n", tt / tb, mt / mb }'
+  for base in bare bare+text; do
+    awk -v who="$base" -v tb="$(median $base 2)" -v tt="$(median torupo 2)" -v mb="$(median $base 3)" \
+      -v mt="$(median torupo 3)" 'BEGIN { printf "  ratios to %-9s: time until shown %.2f, resident memory %.2f%s\n",
+        who, tt / tb, mt / mb, who == "bare" ? " (goal 1.3 or less)" : "" }'
+  done
 }
 
 run_all() {
