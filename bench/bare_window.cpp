@@ -1,9 +1,11 @@
 // The yardsticks of the start-up benchmark: a bare Qt Widgets window as large as the display, nothing else;
-// with the argument "text", the same window showing one line of Japanese text (what any window with text
-// costs: the font configuration, the font database, a Japanese face).
+// with the argument "hello", the same window showing the usual first line of a program, "Hello, world!" (what any
+// window with text costs: the font configuration, the font database, a face); with "text", one line of Japanese
+// instead (a Japanese face as well).
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 int main(int argc, char *argv[])
@@ -12,8 +14,11 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    if (QApplication::arguments().contains(QStringLiteral("text"))) {
-        auto *line = new QLabel(QStringLiteral("がくしゅうすることをえらんでね"), &window);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.contains(QStringLiteral("hello")) || arguments.contains(QStringLiteral("text"))) {
+        const bool japanese = arguments.contains(QStringLiteral("text"));
+        auto *line = new QLabel(japanese ? QStringLiteral("がくしゅうすることをえらんでね") : QStringLiteral("Hello, world!"),
+                                &window);
         line->setGeometry(window.rect());
         line->setAlignment(Qt::AlignCenter);
     }

@@ -3,9 +3,9 @@
 # in real X windows (Xvfb), without a window manager and with openbox: the time from starting the program until
 # its window is mapped and until it shows something, the number of top-level windows it maps, where its outer
 # frame ends up, and its resident memory once it has settled. Runs alternate; medians are printed, with the
-# ratios program ÷ bare window (goal: 1.3 or less). A third row, the bare window showing one line of Japanese
-# text, shows what any window with text costs before the program's own work begins; the ratios to it are printed
-# too.
+# ratios program ÷ bare window (goal: 1.3 or less). Two more rows, the bare window showing "Hello, world!" and
+# showing one line of Japanese, show what any window with text costs before the program's own work begins; the
+# ratios to them are printed too.
 # Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 9] [program, <build>/bin/torupo]
 set -euo pipefail
 build=${1:-build}
@@ -40,12 +40,12 @@ median() {  # column of a result file
 report() {  # heading
   echo "$1"
   printf '  %-12s %9s %9s %9s %8s  %s\n' "" "mapped" "painted" "resident" "windows" "outer frame"
-  for who in bare bare+text torupo; do
+  for who in bare hello bare+text torupo; do
     frame=$(tail -n1 "$work/$who" | awk '{ printf "%dx%d at %d,%d", $7, $8, $5, $6 }')
     printf '  %-12s %6.1f ms %6.1f ms %5.1f MiB %8s  %s\n' "$who" "$(median $who 1)" "$(median $who 2)" \
       "$(awk -v k="$(median $who 3)" 'BEGIN { print k / 1024 }')" "$(median $who 4)" "$frame"
   done
-  for base in bare bare+text; do
+  for base in bare hello bare+text; do
     awk -v who="$base" -v tb="$(median $base 2)" -v tt="$(median torupo 2)" -v mb="$(median $base 3)" \
       -v mt="$(median torupo 3)" 'BEGIN { printf "  ratios to %-9s: time until shown %.2f, resident memory %.2f%s\n",
         who, tt / tb, mt / mb, who == "bare" ? " (goal 1.3 or less)" : "" }'
@@ -53,10 +53,11 @@ report() {  # heading
 }
 
 run_all() {
-  rm -f "$work/bare" "$work/bare+text" "$work/torupo"
+  rm -f "$work/bare" "$work/hello" "$work/bare+text" "$work/torupo"
   measure warm "$bare" text; measure warm "$program"  # page cache and font cache warm for all
   for _ in $(seq "$runs"); do
     measure bare "$bare"
+    measure hello "$bare" hello
     measure bare+text "$bare" text
     measure torupo "$program"
   done

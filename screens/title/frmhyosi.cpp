@@ -94,6 +94,7 @@ void frmhyosi::make_controls()
 
     List1 = named(new QListWidget(area), QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setUniformItemSizes(true);  // one line each in one font: only the first is measured
     List1->setFont(gothic(18));
 
     imghyosi = named(new QSvgWidget(QStringLiteral(":/pictures/panda.svg"), area), QStringLiteral("imghyosi"));
