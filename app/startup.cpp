@@ -13,6 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -46,7 +47,13 @@ FontReader &font_reader()
 
 void begin_reading_fonts()
 {
-    font_reader().thread = std::thread([] { FcInit(); });
+    FontReader &reader = font_reader();
+    reader.finish();
+    try {
+        reader.thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // no thread to be had: Qt reads the configuration itself when the first font is asked for
+    }
 }
 
 void set_program_folder(const QString &folder)
