@@ -20,7 +20,7 @@ QSet<QString> mapped_files()
         return {};
     QSet<QString> files;
     for (const QByteArray &line : maps.readAll().split('\n')) {
-        const int slash = line.indexOf(" /");
+        const qsizetype slash = line.indexOf(" /");
         if (slash >= 0)
             files.insert(QString::fromLocal8Bit(line.mid(slash + 1)));
     }

@@ -403,10 +403,9 @@ void TitleTest::every_control_inside_the_window_on_a_5_4_display()
     ScreenTestEnv env(QRect(0, 0, 1280, 1024));
     app_state().records_enabled = true;
     frmhyosi *title = open_title();
+    verify_inside_client_area(title, {title->cmdseiseki, title->cmdok, title->imghyosi, title->cmdgakusyusya,
+                                      title->List1, title->lbl1});
     const QRect client(QPoint(0, 0), client_size(title));
-    for (QWidget *control : std::initializer_list<QWidget *>{title->cmdseiseki, title->cmdok, title->imghyosi,
-                                                               title->cmdgakusyusya, title->List1, title->lbl1})
-        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
     // the records button keeps its formula's size and top; only its left edge moves in
     QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
     QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());

@@ -92,6 +92,20 @@ void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(target, key, modifiers);
 }
 
+void verify_inside_client_area(const Screen *screen, const QList<QWidget *> &controls)
+{
+    const QRect client(QPoint(0, 0), client_size(screen));
+    for (const QWidget *control : controls)
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+}
+
+void verify_rows_apart(const QList<QWidget *> &buttons, int per_row)
+{
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (i % per_row != 0)
+            QVERIFY2(buttons[i]->x() >= buttons[i - 1]->geometry().right(), qPrintable(buttons[i]->objectName()));
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {

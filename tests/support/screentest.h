@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QTest>
 
+#include <array>
+#include <cstddef>
 #include <deque>
 
 // Everything a screen test needs around the real screens: a pinned display, a fast pacer,
@@ -53,6 +55,18 @@ template <typename T>
 T *start_from_title(int index)
 {
     return static_cast<T *>(start_from_title(index));
+}
+
+// Every control lies inside the screen's client area (reported by name otherwise).
+void verify_inside_client_area(const Screen *screen, const QList<QWidget *> &controls);
+
+// Buttons in rows of `per_row`, left to right: each keeps its spacing, none on top of its left neighbour.
+void verify_rows_apart(const QList<QWidget *> &buttons, int per_row);
+
+template <typename Control, std::size_t N>
+QList<QWidget *> widgets(const std::array<Control *, N> &controls)
+{
+    return QList<QWidget *>(controls.begin(), controls.end());
 }
 
 // Presses a key where the keyboard focus is, as a user would.

@@ -573,13 +573,8 @@ void CarryScreenTest::every_button_inside_the_window_on_a_5_4_display()
     ScreenDraws draws(adding(8, 5));
     frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
     QVERIFY(screen);
-    const QRect client(QPoint(0, 0), client_size(screen));
-    for (std::size_t i = 0; i < screen->cmd1.size(); ++i) {
-        QVERIFY2(client.contains(screen->cmd1[i]->geometry()), qPrintable(screen->cmd1[i]->objectName()));
-        if (i % 10 != 0)  // a row keeps its spacing: no button on top of its neighbour
-            QVERIFY(screen->cmd1[i]->x() >= screen->cmd1[i - 1]->geometry().right());
-    }
-    QVERIFY(client.contains(screen->lblkotae->geometry()));
+    verify_inside_client_area(screen, widgets(screen->cmd1) << screen->lblkotae);
+    verify_rows_apart(widgets(screen->cmd1), 10);
 }
 
 QTEST_MAIN(CarryScreenTest)

@@ -460,11 +460,9 @@ void Within10ScreenTest::every_control_inside_the_window_on_a_5_4_display()
     ScreenTestEnv env(QRect(0, 0, 1280, 1024));
     ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
+    verify_inside_client_area(screen, {screen->lblkai, screen->lblmon1, screen->lblkeisan, screen->lblmon2,
+                                       screen->lblten, screen->lblten2, screen->pic1});
     const QRect client(QPoint(0, 0), client_size(screen));
-    for (QWidget *control : std::initializer_list<QWidget *>{screen->lblkai, screen->lblmon1, screen->lblkeisan,
-                                                               screen->lblmon2, screen->lblten, screen->lblten2,
-                                                               screen->pic1})
-        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
     QCOMPARE(screen->lblten->geometry().right(), client.right());
 }
 
