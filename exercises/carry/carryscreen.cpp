@@ -82,7 +82,7 @@ frmtasu3::frmtasu3() : ExerciseScreen(ScreenName::carry), engine_(random(), run_
 void frmtasu3::make_controls()
 {
     auto *area = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
-    fill_background(area, palette().color(QPalette::Base));
+    fill_background(area, window_colour());
     setCentralWidget(area);
     const QColor black(Qt::black);
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);

@@ -89,7 +89,7 @@ void frmikutu::make_controls()
 {
     auto *area = new QWidget(this);
     setCentralWidget(area);
-    const QColor window = palette().color(QPalette::Base);
+    const QColor window = window_colour();
     fill_background(area, window);
 
     // Made from the bottom of the stack up: labels, buttons, then the picture boxes.

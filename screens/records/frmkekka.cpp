@@ -127,7 +127,7 @@ void frmkekka::make_controls()
     auto *area = new QWidget(this);
     setCentralWidget(area);
     // the window colour of the content area, white on common desktops, not the grey of dialogs
-    fill_background(area, palette().color(QPalette::Base));
+    fill_background(area, window_colour());
     Grid1 = named(new QTableView(area), QStringLiteral("Grid1"));
     lblnamae = named(new QLabel(area), QStringLiteral("lblnamae"));
     txtnamae = named(new QLineEdit(area), QStringLiteral("txtnamae"));
