@@ -2,7 +2,7 @@
 
 #include "app/layout.h"
 
-#include "app/screenlayout_x11.h"
+#include "platform/x11frame.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>

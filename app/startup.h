@@ -1,20 +1,18 @@
 #pragma once
 
+#include "app/datafolder.h"
+
 #include <QString>
 
-// Starts reading the machine's font configuration on a thread of its own. Call first thing, before the
-// QApplication exists: reading it takes as long as connecting to the display, and the first screen needs it.
-void begin_reading_fonts();
-
-// Makes the program folder current, reads the setting and opens the title screen; the screens are registered first.
-// Needs the QApplication; call before any widget exists.
-void start_program();
-
-// The folder of the program's data files: the executable's folder, unless one was pinned.
+// The executable's folder.
 QString program_folder();
 
-// Makes the program folder current.
-void enter_program_folder();
+// The folder of the learner list and the records files, chosen once at start-up: the program folder.
+DataFolder choose_data_folder();
 
-// Tests pin the program folder to a folder of their own; an empty text restores the executable's folder.
-void set_program_folder(const QString &folder);
+// The folder of the cue files seikai.wav and matigai.wav: the program folder, where the build puts them.
+QString cue_folder();
+
+// Reads the setting and opens the title screen; the screens are registered first, with the data folder.
+// Needs the QApplication; call before any widget exists.
+void start_program();

@@ -103,15 +103,11 @@ int main(int argc, char *argv[])
         }
     }
 
-    // Records are written to a folder of our own, with the cue files beside them.
+    // Records are written to a folder of our own.
     QTemporaryDir folder;
-    for (const char *cue : {"seikai.wav", "matigai.wav"})
-        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(cue)),
-                    QDir(folder.path()).filePath(QLatin1String(cue)));
-    set_program_folder(folder.path());
+    use_data_folder(folder.path());
     map_font_faces();
     use_program_style();
-    enter_program_folder();
     learn_frame_margins();
     const QScreen *screen = QGuiApplication::primaryScreen();
     ScreenTestEnv env(screen ? screen->geometry() : QRect(0, 0, 1024, 768));

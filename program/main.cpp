@@ -1,5 +1,6 @@
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "platform/fontthread.h"
 #include "program/screenregistry.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
-    register_all_screens();
+    register_all_screens(choose_data_folder());
     start_program();
     const int code = QApplication::exec();
     screens().reset();

@@ -11,13 +11,13 @@
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 
-void register_all_screens()
+void register_all_screens(const DataFolder &data)
 {
     ScreenOps &ops = screens();
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
-    ops.register_screen(ScreenName::records, [] { return new frmkekka; });
-    ops.register_screen(ScreenName::learners, [] { return new frmsiyousya; });
+    ops.register_screen(ScreenName::records, [data] { return new frmkekka(data); });
+    ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
     ops.register_screen(ScreenName::counting, [] { return new frmren1; });
     ops.register_screen(ScreenName::pairs, [] { return new frmikutu; });
     ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });

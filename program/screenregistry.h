@@ -1,4 +1,7 @@
 #pragma once
 
-// Tells the screen operations how to make every screen of the program.
-void register_all_screens();
+#include "app/datafolder.h"
+
+// Tells the screen operations how to make every screen of the program; the screens that read or write the
+// data files get `data`.
+void register_all_screens(const DataFolder &data);

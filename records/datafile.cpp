@@ -7,7 +7,6 @@
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,11 +87,6 @@ bool write_all(int fd, const QByteArray &bytes)
 
 } // namespace
 
-QString DataFolder::file(const QString &name) const
-{
-    return QDir(path).filePath(name);
-}
-
 FileResult FileResult::failed(FileProblem problem, const QString &error)
 {
     return {false, problem, error};
@@ -171,9 +165,4 @@ FileResult DataFileLock::failure() const
 QString DataFileLock::lock_path(const QString &path)
 {
     return path + QStringLiteral(".lock");
-}
-
-void ignore_file_size_signal()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
 }

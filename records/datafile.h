@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/datafolder.h"
+
 #include <QByteArray>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -11,14 +13,6 @@
 // program working on one folder share.
 
 Q_DECLARE_LOGGING_CATEGORY(data_files_log)
-
-// The folder that holds the data files. Every data file is named relative to it, never to the current folder.
-struct DataFolder
-{
-    QString path;
-
-    QString file(const QString &name) const;
-};
 
 // Why a write failed, in the terms a teacher is told.
 enum class FileProblem {
@@ -67,7 +61,3 @@ private:
     QString folder_;
     bool held_ = false;
 };
-
-// A write past the file size limit then fails with EFBIG like any other failed write, instead of the
-// kernel ending the program with SIGXFSZ. Start-up calls it once.
-void ignore_file_size_signal();

@@ -11,7 +11,7 @@
 #include "app/fonts.h"
 #include "app/look.h"
 #include "app/messagebox.h"
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -113,12 +113,11 @@ int main(int argc, char *argv[])
     }
 
     state.exercise_name = catalogue_entry(state.exercise_index).list_text;
-    const QString out = QFileInfo(args[3]).absoluteFilePath();  // before the program folder becomes current
+    const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();
     use_program_style();
-    enter_program_folder();
     learn_frame_margins();
-    register_all_screens();
+    register_all_screens(choose_data_folder());
     screens().set_end_action([] {});
     set_screen_random(&random);
     if (box_answer)

@@ -1,6 +1,6 @@
 #include "exercises/carry/carryengine.h"
 
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 #include "exercises/carry/carrytexts.h"
 
 AnswerColourCycle &run_answer_colours()

@@ -2,15 +2,15 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
-#include "app/design.h"
+#include "kit/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
 #include "app/messagebox.h"
-#include "app/picturearea.h"
+#include "kit/picturearea.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
+#include "app/cues.h"
 #include "exercises/carry/carrytexts.h"
 
 #include <QAction>

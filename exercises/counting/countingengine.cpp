@@ -1,6 +1,6 @@
 #include "exercises/counting/countingengine.h"
 
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 
 #include <numeric>
 #include <utility>

@@ -1,14 +1,14 @@
 #include "exercises/counting/countingscreen.h"
 
 #include "app/appstate.h"
-#include "app/design.h"
+#include "kit/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "app/picturearea.h"
+#include "kit/picturearea.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
+#include "app/cues.h"
 #include "exercises/counting/countingtexts.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/exercisescreen.h"
+#include "kit/exercisescreen.h"
 #include "exercises/counting/countingengine.h"
 
 #include <QSvgWidget>

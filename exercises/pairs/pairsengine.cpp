@@ -1,6 +1,6 @@
 #include "exercises/pairs/pairsengine.h"
 
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 #include "exercises/pairs/pairstexts.h"
 
 PairsEngine::PairsEngine(RandomSource &random) : random_(random) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/drillcounter.h"
+#include "kit/drillcounter.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -5,10 +5,10 @@
 #include "app/layout.h"
 #include "app/look.h"
 #include "app/messagebox.h"
-#include "app/picturebox.h"
+#include "kit/picturebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
+#include "app/cues.h"
 #include "exercises/pairs/pairstexts.h"
 
 #include <QKeyEvent>

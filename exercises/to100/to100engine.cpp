@@ -1,6 +1,6 @@
 #include "exercises/to100/to100engine.h"
 
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 #include "exercises/to100/to100texts.h"
 
 #include <charconv>

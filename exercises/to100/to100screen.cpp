@@ -1,17 +1,16 @@
 #include "exercises/to100/to100screen.h"
 
 #include "app/appstate.h"
-#include "app/design.h"
+#include "kit/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
 #include "app/messagebox.h"
-#include "app/picturearea.h"
-#include "app/randomsource.h"
+#include "kit/picturearea.h"
+#include "kit/randomsource.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
-#include "app/startup.h"
+#include "app/cues.h"
 #include "exercises/to100/to100texts.h"
 
 #include <QKeyEvent>
@@ -45,7 +44,6 @@ frm1nentasu2::frm1nentasu2() : ExerciseScreen(ScreenName::to100), engine_(random
     make_controls();
     make_menus();
     place_controls();
-    enter_program_folder();
     set_caption(app_state().records_enabled ? to100_texts::learner_title() : to100_texts::plain_caption());
 }
 

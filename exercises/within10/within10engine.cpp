@@ -1,7 +1,7 @@
 #include "exercises/within10/within10engine.h"
 
 #include "app/layout.h"
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 #include "exercises/within10/within10texts.h"
 
 namespace {

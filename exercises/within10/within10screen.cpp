@@ -1,15 +1,15 @@
 #include "exercises/within10/within10screen.h"
 
 #include "app/appstate.h"
-#include "app/design.h"
+#include "kit/design.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "app/picturebox.h"
+#include "kit/picturebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
-#include "app/spacewraplabel.h"
+#include "app/cues.h"
+#include "kit/spacewraplabel.h"
 #include "exercises/within10/within10texts.h"
 
 #include <QEvent>

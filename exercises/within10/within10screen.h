@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/exercisescreen.h"
+#include "kit/exercisescreen.h"
 #include "exercises/within10/within10engine.h"
 
 #include <array>

@@ -6,7 +6,6 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/startup.h"
 #include "screens/learners/learnerstexts.h"
 
 #include <QAction>
@@ -35,7 +34,7 @@ QPushButton *option_button(const QString &caption, const QString &tooltip, QWidg
 
 } // namespace
 
-frmsiyousya::frmsiyousya() : Screen(ScreenName::learners), learners_(DataFolder{program_folder()})
+frmsiyousya::frmsiyousya(DataFolder folder) : Screen(ScreenName::learners), learners_(std::move(folder))
 {
     setWindowFlags(dialog_window);
     setWindowTitle(learners_texts::caption());
@@ -51,7 +50,6 @@ frmsiyousya::frmsiyousya() : Screen(ScreenName::learners), learners_(DataFolder{
         windowHandle()->setTransientParent(title->windowHandle());
     }
 
-    enter_program_folder();
     learners_.load_learners();
     fill_list();
 
@@ -226,7 +224,6 @@ void frmsiyousya::decide_steps()
     const QString name = Text1->text();
     if (name.isEmpty())
         return;
-    enter_program_folder();
     switch (learners_.add_learner(name)) {
     case AddResult::added:
         state.learner_name = name;
@@ -257,7 +254,6 @@ void frmsiyousya::refuse_name(const QString &text)
 
 void frmsiyousya::delete_steps()
 {
-    enter_program_folder();
     const int row = List1->currentRow();
     // nothing is selected: there is nobody to ask about
     if (row < 0 || row >= learners_.size())
@@ -275,7 +271,6 @@ void frmsiyousya::delete_steps()
 
 void frmsiyousya::delete_all_steps()
 {
-    enter_program_folder();
     if (!ask_before_destroying(this, learners_texts::delete_question(), learners_texts::delete_all_title()))
         return;
     const FileResult result = learners_.delete_all_learners();

@@ -16,7 +16,7 @@ class frmsiyousya : public Screen
 public:
     enum class Choice { everybody, choose, new_learner };
 
-    frmsiyousya();
+    explicit frmsiyousya(DataFolder folder);
 
     Choice learner_choice() const { return learner_choice_; }
 

@@ -6,7 +6,6 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/startup.h"
 #include "screens/records/recordstexts.h"
 
 #include <QAction>
@@ -93,9 +92,8 @@ QList<GridColumn> parse_grid_format(const QString &format)
     return columns;
 }
 
-frmkekka::frmkekka() : Screen(ScreenName::records), folder_{program_folder()}
+frmkekka::frmkekka(DataFolder folder) : Screen(ScreenName::records), folder_(std::move(folder))
 {
-    enter_program_folder();
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
     size_and_center(this, QSize(640, 480));

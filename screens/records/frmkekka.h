@@ -26,7 +26,7 @@ class frmkekka : public Screen
     Q_OBJECT
 
 public:
-    frmkekka();
+    explicit frmkekka(DataFolder folder);
 
     const RecordsTable &table() const { return table_; }
 

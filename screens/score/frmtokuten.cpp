@@ -5,7 +5,7 @@
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "app/picturearea.h"
+#include "kit/picturearea.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "screens/score/scoretexts.h"

@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
-#include "app/design.h"
+#include "kit/design.h"
 #include "app/drill.h"
 #include "app/fonts.h"
 #include "app/layout.h"

@@ -1,4 +1,4 @@
-#include "app/wavfile.h"
+#include "platform/wavfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/appstate.h"
 #include "app/layout.h"
 #include "app/screenlayout.h"
-#include "app/screenlayout_x11.h"
+#include "platform/x11frame.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "exercises/within10/within10screen.h"
@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QWindow>
 
@@ -170,7 +171,7 @@ class FrameTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase() { set_program_folder(QString()); }
+    void cleanupTestCase() { use_data_folder(QString()); }
     void start_up_shows_the_title_screen_alone();
     void full_display_screens_cover_it_and_lay_out_from_their_real_client();
     void fixed_size_screen_is_centred_frame_and_all();
@@ -194,8 +195,7 @@ void FrameTest::initTestCase()
     }
     else
         QCOMPARE(x11_frame::window_manager(), x11_frame::Manager::none);
-    set_program_folder(folder_.path());  // records files, if any, go to a folder of the test's own
-    enter_program_folder();
+    use_data_folder(folder_.path());  // records files, if any, go to a folder of the test's own
 }
 
 void FrameTest::start_up_shows_the_title_screen_alone()

@@ -2,6 +2,7 @@
 // first answer), no image plugins, and no font files beyond the Gothic face's regular and bold.
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "platform/fontthread.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
 
@@ -44,7 +45,7 @@ void StartupLoadTest::title_screen_loads_only_what_it_shows()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     ScreenTestEnv env;
-    set_program_folder(folder.path());
+    use_data_folder(folder.path());
     begin_reading_fonts();
     start_program();
     auto *title = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
@@ -64,7 +65,7 @@ void StartupLoadTest::title_screen_loads_only_what_it_shows()
         if (font_file.match(file).hasMatch())
             fonts << file;
     QVERIFY2(!fonts.isEmpty() && fonts.size() <= 2, qPrintable(fonts.join(QLatin1Char(' '))));
-    set_program_folder(QString());
+    use_data_folder(QString());
 }
 
 QTEST_MAIN(StartupLoadTest)

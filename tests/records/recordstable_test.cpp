@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "platform/process.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "recordsfixtures.h"

@@ -139,13 +139,13 @@ void LearnersScreenTest::init()
     QVERIFY(folder_.isValid());
     QDir(folder_.path()).removeRecursively();
     QDir().mkpath(folder_.path());
-    set_program_folder(folder_.path());
-    enter_program_folder();
+    use_data_folder(folder_.path());
+    QDir::setCurrent(folder_.path());  // the checks below name the files by bare name
 }
 
 void LearnersScreenTest::cleanup()
 {
-    set_program_folder(QString());
+    use_data_folder(QString());
 }
 
 void LearnersScreenTest::window_controls_and_menu()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sound.h"
+#include "app/cues.h"
 
 #include <QList>
 

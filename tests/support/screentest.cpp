@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "app/startup.h"
 #include "program/screenregistry.h"
 #include "screens/title/frmhyosi.h"
 
@@ -21,7 +22,25 @@ void quiet_handler(QtMsgType type, const QMessageLogContext &context, const QStr
         chained_handler(type, context, message);
 }
 
+QString &pinned_data_folder()
+{
+    static QString path;
+    return path;
+}
+
+void register_screens()
+{
+    const QString &pinned = pinned_data_folder();
+    register_all_screens(pinned.isEmpty() ? choose_data_folder() : DataFolder{pinned});
+}
+
 } // namespace
+
+void use_data_folder(const QString &path)
+{
+    pinned_data_folder() = path;
+    register_screens();
+}
 
 ScreenTestEnv::ScreenTestEnv(QRect display)
 {
@@ -29,7 +48,7 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
     QApplication::setQuitOnLastWindowClosed(false);
     set_display_override(display);
     app_state() = AppState{};
-    register_all_screens();
+    register_screens();
     screens().reset();
     screens().set_end_action([this] { ++ends; });
     set_message_responder([this](const MessageRequest &request) {

@@ -31,6 +31,10 @@ public:
     FastPacer pacer;
 };
 
+// The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in
+// every ScreenTestEnv made later.
+void use_data_folder(const QString &path);
+
 // A display on which `screen` gets a client area `client_height` pixels high (569: the design reference).
 // Measured on the screen itself (its menu bar), before the test's own environment exists; it is not activated.
 QRect display_for_client_height(ScreenName screen, int width, int client_height);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/randomsource.h"
+#include "kit/randomsource.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
+#include "app/cues.h"
 #include "exercises/carry/carryscreen.h"
 #include "screens/score/frmtokuten.h"
 #include "support/scriptedrandom.h"

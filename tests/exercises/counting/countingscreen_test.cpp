@@ -1,7 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
-#include "app/sound.h"
+#include "platform/cueplayer.h"
 #include "exercises/counting/countingscreen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"

@@ -1,9 +1,9 @@
-#include "app/exercisescreen.h"
+#include "kit/exercisescreen.h"
 
 #include "app/appstate.h"
 #include "app/drill.h"
-#include "app/exercisetexts.h"
-#include "app/randomsource.h"
+#include "kit/exercisetexts.h"
+#include "kit/randomsource.h"
 
 ExerciseScreen::ExerciseScreen(ScreenName name) : Screen(name), random_(screen_random())
 {

@@ -1,8 +1,8 @@
 #include "app/appstate.h"
-#include "app/design.h"
-#include "app/exercisescreen.h"
-#include "app/picturearea.h"
-#include "app/picturebox.h"
+#include "kit/design.h"
+#include "kit/exercisescreen.h"
+#include "kit/picturearea.h"
+#include "kit/picturebox.h"
 #include "app/screenops.h"
 #include "support/screentest.h"
 

@@ -1,6 +1,6 @@
 #include "app/appstate.h"
-#include "app/sound.h"
-#include "app/wavfile.h"
+#include "platform/cueplayer.h"
+#include "platform/wavfile.h"
 #include "support/files.h"
 #include "support/recordingplayer.h"
 #include "wavbytes.h"
@@ -226,7 +226,7 @@ private Q_SLOTS:
     void muted_plays_nothing_data();
     void muted_plays_nothing();
     void play_cue_hands_cue_and_mode_to_the_player();
-    void cues_are_read_by_bare_name_from_the_current_folder();
+    void cues_are_read_from_the_cue_folder();
     void wait_data();
     void wait();
     void async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off();
@@ -242,12 +242,11 @@ private Q_SLOTS:
     void damaged_file_holds_a_wait_no_longer_than_the_cap();
 
 private:
-    QString start_folder_;
+    QString cue_folder_;  // where the player under test finds its cue files
 };
 
 void SoundTest::initTestCase()
 {
-    start_folder_ = QDir::currentPath();
     QVERIFY2(QFile::exists(program_file(QStringLiteral("seikai.wav"))), "the build puts the cues beside the test");
     QVERIFY(QFile::exists(program_file(QStringLiteral("matigai.wav"))));
 }
@@ -256,13 +255,12 @@ void SoundTest::init()
 {
     app_state() = AppState{};
     set_cue_player(nullptr);
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    cue_folder_ = QCoreApplication::applicationDirPath();
 }
 
 void SoundTest::cleanup()
 {
     set_cue_player(nullptr);
-    QDir::setCurrent(start_folder_);
 }
 
 void SoundTest::muted_plays_nothing_data()
@@ -301,16 +299,16 @@ void SoundTest::play_cue_hands_cue_and_mode_to_the_player()
     QVERIFY(dynamic_cast<WavCuePlayer *>(&cue_player()));
 }
 
-void SoundTest::cues_are_read_by_bare_name_from_the_current_folder()
+void SoundTest::cues_are_read_from_the_cue_folder()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QVERIFY(write_file(folder.filePath(QStringLiteral("seikai.wav")), pcm_wav(8000, 1, 16, QByteArray(160, '\1'))));
     QVERIFY(write_file(folder.filePath(QStringLiteral("matigai.wav")), pcm_wav(11025, 1, 8, QByteArray(110, '\1'))));
-    QDir::setCurrent(folder.path());
+    cue_folder_ = folder.path();
     FakeServer server;
     int beeps = 0;
-    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
     player.play(Cue::correct, PlayMode::wait);
     player.play(Cue::wrong, PlayMode::wait);
     const QList<FakeServer::Played> played = server.played();
@@ -347,7 +345,7 @@ void SoundTest::wait()
     FakeServer server;
     server.set(plays ? FakeServer::Plays::in_real_time : FakeServer::Plays::never, false, 0, gives_up);
     int beeps = 0;
-    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
     QCOMPARE(ticker.ticks, 0);
@@ -365,7 +363,7 @@ void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
 {
     FakeServer server;
     server.set(FakeServer::Plays::never);  // nothing ends by itself
-    WavCuePlayer player(server.opener(), [] { QFAIL("no alert expected"); });
+    WavCuePlayer player(cue_folder_, server.opener(), [] { QFAIL("no alert expected"); });
     Ticker ticker;
     player.play(Cue::correct, PlayMode::async);
     QCOMPARE(ticker.ticks, 0);
@@ -399,7 +397,7 @@ void SoundTest::async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off()
 void SoundTest::cue_after_a_silence_is_heard_whole()
 {
     FakeServer server;
-    WavCuePlayer player(server.opener());
+    WavCuePlayer player(cue_folder_, server.opener());
     const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
     player.play(Cue::wrong, PlayMode::wait);
     QTest::qWait(int(matigai) + 300);
@@ -415,7 +413,7 @@ void SoundTest::cue_after_a_silence_is_heard_whole()
 void SoundTest::stream_left_idle_is_closed()
 {
     FakeServer server;
-    WavCuePlayer player(server.opener());
+    WavCuePlayer player(cue_folder_, server.opener());
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(server.open_streams(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(server.open_streams(), 0, WavCuePlayer::idle_close_msecs + 5000);
@@ -430,7 +428,7 @@ void SoundTest::destroying_the_player_cuts_off_its_cue()
     FakeServer server;
     server.set(FakeServer::Plays::never);
     {
-        WavCuePlayer player(server.opener());
+        WavCuePlayer player(cue_folder_, server.opener());
         player.play(Cue::correct, PlayMode::async);
         QTRY_COMPARE(server.played().size(), 1);
     }
@@ -466,12 +464,12 @@ void SoundTest::alert_instead()
     QVERIFY(QFile::copy(program_file(QStringLiteral("seikai.wav")), folder.filePath(QStringLiteral("seikai.wav"))));
     if (!matigai.isEmpty())
         QVERIFY(write_file(folder.filePath(QStringLiteral("matigai.wav")), matigai));
-    QDir::setCurrent(folder.path());
+    cue_folder_ = folder.path();
 
     FakeServer server;
     server.set(FakeServer::Plays::in_real_time, !server_up);
     int beeps = 0;
-    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
     QCOMPARE(beeps, 1);
@@ -491,7 +489,7 @@ void SoundTest::server_slow_to_open_gets_no_cue_until_it_is_free()
     FakeServer server;
     server.set(FakeServer::Plays::in_real_time, false, WavCuePlayer::open_limit_msecs + 700);
     int beeps = 0;
-    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
     const qint64 msecs = msecs_of([&] { player.play(Cue::correct, PlayMode::async); });
     QCOMPARE(beeps, 1);
     QVERIFY2(msecs >= WavCuePlayer::open_limit_msecs, qPrintable(QString::number(msecs)));
@@ -525,7 +523,7 @@ void SoundTest::real_player_without_a_server_sounds_the_alert()
     const QByteArray before = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(nothing_there.filePath(QStringLiteral("native"))));
     int beeps = 0;
-    WavCuePlayer player(open_pulse_stream, [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, open_pulse_stream, [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, wait ? PlayMode::wait : PlayMode::async); });
     qputenv("PULSE_SERVER", before);
@@ -552,7 +550,7 @@ void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap()
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("matigai.wav"));
     QVERIFY(write_file(path, matigai));
-    QDir::setCurrent(folder.path());
+    cue_folder_ = folder.path();
     const std::optional<WavSound> sound = read_wav(path);
     QVERIFY(sound);
     QVERIFY(sound->duration_usecs() / 1000 > WavCuePlayer::wait_cap_msecs);
@@ -560,7 +558,7 @@ void SoundTest::damaged_file_holds_a_wait_no_longer_than_the_cap()
 
     FakeServer server;
     int beeps = 0;
-    WavCuePlayer player(server.opener(), [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
     Ticker ticker;
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
     QVERIFY2(msecs >= WavCuePlayer::wait_cap_msecs, qPrintable(QString::number(msecs)));

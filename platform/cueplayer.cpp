@@ -1,9 +1,9 @@
-#include "app/sound.h"
+#include "platform/cueplayer.h"
 
-#include "app/appstate.h"
-#include "app/wavfile.h"
+#include "platform/wavfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -19,8 +19,6 @@
 #include <thread>
 
 namespace {
-
-CuePlayer *installed = nullptr;
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
@@ -402,26 +400,6 @@ QString cue_file_name(Cue cue)
     return cue == Cue::correct ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
 }
 
-CuePlayer &cue_player()
-{
-    if (installed)
-        return *installed;
-    static WavCuePlayer real;
-    return real;
-}
-
-void set_cue_player(CuePlayer *replacement)
-{
-    installed = replacement;
-}
-
-void play_cue(Cue cue, PlayMode mode)
-{
-    if (app_state().sound_off != 0)
-        return;
-    cue_player().play(cue, mode);
-}
-
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
 {
     if (!load_pulse())
@@ -436,8 +414,8 @@ std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
     return stream->open(format) ? std::move(stream) : nullptr;
 }
 
-WavCuePlayer::WavCuePlayer(StreamOpener open_stream, std::function<void()> beep)
-    : shared_(std::make_shared<Shared>()), beep_(beep ? std::move(beep) : default_beep)
+WavCuePlayer::WavCuePlayer(QString cue_folder, StreamOpener open_stream, std::function<void()> beep)
+    : cue_folder_(std::move(cue_folder)), shared_(std::make_shared<Shared>()), beep_(beep ? std::move(beep) : default_beep)
 {
     shared_->open_stream = std::move(open_stream);
     std::thread([shared = shared_] { shared->run(); }).detach();
@@ -462,7 +440,7 @@ void WavCuePlayer::play(Cue cue, PlayMode mode)
 {
     QElapsedTimer clock;
     clock.start();
-    std::optional<WavSound> sound = read_wav(cue_file_name(cue));
+    std::optional<WavSound> sound = read_wav(QDir(cue_folder_).filePath(cue_file_name(cue)));
     const qint64 limit_msecs = sound ? wait_limit_msecs(*sound) : 0;
     Shared &shared = *shared_;
     std::unique_lock lock(shared.mutex);

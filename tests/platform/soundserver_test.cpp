@@ -1,5 +1,5 @@
-#include "app/sound.h"
-#include "app/wavfile.h"
+#include "platform/cueplayer.h"
+#include "platform/wavfile.h"
 #include "support/files.h"
 #include "wavbytes.h"
 
@@ -115,12 +115,11 @@ private:
     QString recording_;
     std::unique_ptr<QProcess> daemon_;
     std::unique_ptr<QProcess> recorder_;
-    QString start_folder_;
+    QString cue_folder_;  // where the player under test finds its cue files
 };
 
 void SoundServerTest::initTestCase()
 {
-    start_folder_ = QDir::currentPath();
     const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
     if (pulseaudio.isEmpty() || parec.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
@@ -178,7 +177,6 @@ void SoundServerTest::initTestCase()
 void SoundServerTest::cleanupTestCase()
 {
     qunsetenv("PULSE_SERVER");
-    QDir::setCurrent(start_folder_);
     for (QProcess *process : {recorder_.get(), daemon_.get()}) {
         if (!process)
             continue;
@@ -191,7 +189,7 @@ void SoundServerTest::cleanupTestCase()
 
 void SoundServerTest::init()
 {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    cue_folder_ = QCoreApplication::applicationDirPath();
 }
 
 std::optional<QStringList> SoundServerTest::pactl(const QStringList &arguments)
@@ -227,7 +225,7 @@ void SoundServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
     const QList<qint16> seikai = cue_samples(QStringLiteral("seikai.wav"));
     QVERIFY(!matigai.isEmpty() && !seikai.isEmpty());
     int beeps = 0;
-    WavCuePlayer player(open_pulse_stream, [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, open_pulse_stream, [&beeps] { ++beeps; });
     const qint64 start = std::max<qint64>(0, recorded_bytes() - 2 * rate) & ~qint64(1);  // some silence before
     player.play(Cue::wrong, PlayMode::wait);
     player.play(Cue::correct, PlayMode::async);
@@ -266,9 +264,9 @@ void SoundServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
     QVERIFY(folder.isValid());
     QVERIFY(write_file(folder.filePath(QStringLiteral("seikai.wav")), tone_wav(300, 1320)));
     QVERIFY(write_file(folder.filePath(QStringLiteral("matigai.wav")), tone_wav(15, 220)));
-    QDir::setCurrent(folder.path());
+    cue_folder_ = folder.path();
     int beeps = 0;
-    WavCuePlayer player(open_pulse_stream, [&beeps] { ++beeps; });
+    WavCuePlayer player(cue_folder_, open_pulse_stream, [&beeps] { ++beeps; });
     const qint64 start = recorded_bytes() & ~qint64(1);
     constexpr int cues = 5000;
     int waits = 0;

@@ -1,4 +1,4 @@
-#include "app/picturearea.h"
+#include "kit/picturearea.h"
 
 #include <QPainter>
 #include <QPaintEvent>

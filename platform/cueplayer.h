@@ -11,24 +11,17 @@ struct WavSound;
 enum class Cue { correct, wrong };
 enum class PlayMode { async, wait };
 
-// "seikai.wav" or "matigai.wav": a bare name, opened in the current folder (the program folder).
+// "seikai.wav" or "matigai.wav": the cue's file name in the folder of the cue files.
 QString cue_file_name(Cue cue);
 
 // Plays cues. The exercises never talk to one directly: they call play_cue.
+// async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
 class CuePlayer
 {
 public:
     virtual ~CuePlayer() = default;
     virtual void play(Cue cue, PlayMode mode) = 0;
 };
-
-// The player in use; tests install their own.
-CuePlayer &cue_player();
-void set_cue_player(CuePlayer *replacement);  // nullptr restores the real player
-
-// Nothing at all happens while app_state().sound_off is not 0; otherwise the player in use plays the cue.
-// async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
-void play_cue(Cue cue, PlayMode mode);
 
 // A playback stream on the sound server, which plays what it is handed as soon as it has it: cue after cue
 // of one format. Used only on the player's own thread. Destroying it cuts off whatever has not been heard yet.
@@ -61,8 +54,9 @@ std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 class WavCuePlayer final : public CuePlayer
 {
 public:
-    // beep: the platform's alert sound unless given
-    explicit WavCuePlayer(StreamOpener open_stream = open_pulse_stream, std::function<void()> beep = {});
+    // cue_folder: where seikai.wav and matigai.wav lie; beep: the platform's alert sound unless given
+    explicit WavCuePlayer(QString cue_folder, StreamOpener open_stream = open_pulse_stream,
+                          std::function<void()> beep = {});
     ~WavCuePlayer() override;  // cuts off the cue still sounding
     WavCuePlayer(const WavCuePlayer &) = delete;
     WavCuePlayer &operator=(const WavCuePlayer &) = delete;
@@ -84,6 +78,7 @@ public:
 private:
     void alert(PlayMode mode);
 
+    QString cue_folder_;
     std::shared_ptr<Shared> shared_;  // the thread holds it too, so it outlives a thread that will not stop
     std::function<void()> beep_;
 };

@@ -1,4 +1,4 @@
-#include "app/screenlayout_x11.h"
+#include "platform/x11frame.h"
 
 #include <QGuiApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "app/spacewraplabel.h"
+#include "kit/spacewraplabel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "app/design.h"
+#include "kit/design.h"
 
 #include "app/layout.h"
 #include "app/screenlayout.h"
