@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/datafile.h"
-#include "screens/records/recordstexts.h"
+#include "records/filetexts.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ inline QString delete_all_title() { return QStringLiteral("学習者をすべて
 
 inline QString write_failed(FileProblem problem)
 {
-    return QStringLiteral("学習者のファイルを書きかえられませんでした。\r") + records_texts::file_problem(problem);
+    return QStringLiteral("学習者のファイルを書きかえられませんでした。\r") + file_texts::file_problem(problem);
 }
 inline QString write_failed_title() { return QStringLiteral("学習者"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/datafile.h"
+#include "records/filetexts.h"
 
 #include <QString>
 
@@ -29,31 +30,13 @@ inline QString erase_question() { return QStringLiteral("せいせきをけし�
 inline QString erase_title() { return QStringLiteral("とるぽ１ねん"); }
 inline QString refused_character() { return QStringLiteral("この文字はつかえません"); }
 
-// Why a file could not be written, in words a teacher understands.
-inline QString file_problem(FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::disk_full:
-        return QStringLiteral("ディスクがいっぱいです。");
-    case FileProblem::not_permitted:
-        return QStringLiteral("成績のファイルかフォルダーに書きこむことができません。");
-    case FileProblem::busy:
-        return QStringLiteral("ほかのトルポが成績を使っています。しばらくしてから、もういちどためしてください。");
-    case FileProblem::no_converter:
-        return QStringLiteral("このコンピューターでは成績の文字を変換できません。");
-    case FileProblem::none:
-    case FileProblem::other:
-        break;
-    }
-    return QStringLiteral("成績のファイルに書きこむときにエラーがおきました。");
-}
 inline QString save_failed(FileProblem problem)
 {
-    return QStringLiteral("成績を保存できませんでした。\r") + file_problem(problem);
+    return QStringLiteral("成績を保存できませんでした。\r") + file_texts::file_problem(problem);
 }
 inline QString erase_failed(FileProblem problem)
 {
-    return QStringLiteral("成績を消すことができませんでした。\r") + file_problem(problem);
+    return QStringLiteral("成績を消すことができませんでした。\r") + file_texts::file_problem(problem);
 }
 inline QString reread(bool name_dropped)
 {

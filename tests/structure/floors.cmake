@@ -1,0 +1,39 @@
+# Each folder of the program includes only its own floor and the floors below it:
+#   platform → app → records → kit → screens/<one>, exercises/<one> → program
+# Screens and exercises never include one another. Run: cmake -DROOT=<source folder> -P floors.cmake
+set(allowed_platform platform)
+set(allowed_app app platform)
+set(allowed_records records app platform)
+set(allowed_kit kit app platform)
+set(allowed_screens kit records app platform)
+set(allowed_exercises kit app platform)
+
+set(faults "")
+foreach(floor platform app records kit screens exercises)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${floor}/*.h ${ROOT}/${floor}/*.cpp)
+  foreach(source ${sources})
+    # screens/<one>/ and exercises/<one>/ may include their own folder
+    string(REGEX MATCH "^[a-z0-9]+/[a-z0-9]+/" own_folder "${source}")
+    file(STRINGS ${ROOT}/${source} includes REGEX "^#include \"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" included "${line}")
+      string(REGEX MATCH "^[a-z0-9]+" included_floor "${included}")
+      if(NOT included MATCHES "/")
+        continue()  # a file beside it, or a generated one
+      endif()
+      if(own_folder AND included MATCHES "^${own_folder}")
+        continue()
+      endif()
+      list(FIND allowed_${floor} "${included_floor}" found)
+      if(found EQUAL -1)
+        list(APPEND faults "${source} includes ${included}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "includes that run back up a floor:\n  ${text}")
+endif()
+message(STATUS "every include stays on its floor or goes down")
