@@ -53,6 +53,8 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
     screens().set_end_action([this] { ++ends; });
     set_message_responder([this](const MessageRequest &request) {
         boxes.append(request);
+        if (on_box)
+            on_box(request);
         if (answers.empty()) {
             QTest::qFail("a message box had no scripted answer", __FILE__, __LINE__);
             return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::no;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 
 // Everything a screen test needs around the real screens: a pinned display, a fast pacer,
 // message boxes answered from a script, and an end of program that is noted instead of quitting.
@@ -29,6 +30,7 @@ public:
     std::deque<MessageAnswer> answers;
     int ends = 0;                   // times end_program ran
     FastPacer pacer;
+    std::function<void(const MessageRequest &)> on_box;  // runs as each box shows, before it is answered
 };
 
 // The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in

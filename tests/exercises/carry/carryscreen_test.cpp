@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 constexpr int adding_row = 4;       // くりあがりのあるたしざん
@@ -116,6 +118,15 @@ struct Step
     int second;
     Way way;
 };
+
+// To the nearest integer, an exact half to the even neighbour.
+int nearest_even(double value)
+{
+    const double below = std::floor(value);
+    const double rest = value - below;
+    const int whole = static_cast<int>(below);
+    return rest > 0.5 || (rest == 0.5 && whole % 2 != 0) ? whole + 1 : whole;
+}
 
 MessageRequest hint_question_box()
 {
@@ -485,19 +496,25 @@ void CarryScreenTest::layout_scales_design_values_data()
     QTest::addColumn<int>("client_height");
     QTest::newRow("reference 569") << 569;
     QTest::newRow("double 1138") << 1138;
+    QTest::newRow("720, products between pixels") << 720;  // 10 × 1.2654 = 12.65: 13, not 12
+    QTest::newRow("454, smaller than the design") << 454;
 }
 
+// Every place and font follows from the client height alone: design value × (height ÷ 569), the product
+// in 32-bit float taken to the nearest pixel, the copies at unrounded multiples of the scale.
 void CarryScreenTest::layout_scales_design_values()
 {
     QFETCH(int, client_height);
-    ScreenTestEnv env(display_for_client_height(ScreenName::carry, 1600, client_height));
+    ScreenTestEnv env(display_for_client_height(ScreenName::carry, 2000, client_height));
     ScreenDraws draws(adding(8, 5));
     frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
     QCOMPARE(client_size(screen).height(), client_height);
-    const int k = client_height / 569;
-    const auto at = [k](int left, int top, int width, int height) {
-        return QRect(k * left, k * top, k * width, k * height);
+    const float s = float(client_height) / 569.0f;
+    const auto px = [s](int design) { return nearest_even(double(s * float(design))); };
+    const auto at = [&px](int left, int top, int width, int height) {
+        return QRect(px(left), px(top), px(width), px(height));
     };
+    const auto points = [s](float design) { return double(s * design); };
     QCOMPARE(screen->lblmondaisu->geometry(), at(50, 10, 300, 37));
     QCOMPARE(screen->lblmon1->geometry(), at(50, 50, 150, 150));
     QCOMPARE(screen->lbltasu->geometry(), at(200, 70, 150, 150));
@@ -506,30 +523,38 @@ void CarryScreenTest::layout_scales_design_values()
     QCOMPARE(screen->lblkotae->geometry(), at(600, 50, 150, 150));
     QCOMPARE(screen->lbltokuten->geometry(), at(100, 250, 600, 80));
     QCOMPARE(screen->pichinto->geometry(), at(50, 50, 700, 250));
+    const QSize button = at(50, 350, 70, 70).size();
+    const QSize circle = at(50, 50, 60, 60).size();
     for (int i = 0; i < 20; ++i) {
-        const QLabel *circle = screen->lblhinto[static_cast<std::size_t>(i)];
-        QCOMPARE(number(screen, i)->geometry(), at(50 + 70 * (i % 10), 350 + 70 * (i / 10), 70, 70));
+        const QLabel *each = screen->lblhinto[static_cast<std::size_t>(i)];
+        const double column = i % 10;
+        const double row = i / 10;
+        const QPoint button_at(nearest_even(50.0 * s + 70.0 * s * column), nearest_even(350.0 * s + 70.0 * s * row));
+        const QPoint circle_at(nearest_even(50.0 * s + 60.0 * s * column), nearest_even(50.0 * s + 60.0 * s * row));
+        QCOMPARE(number(screen, i)->geometry(), QRect(button_at, button));
         QCOMPARE(number(screen, i)->text(), QString::number(i));
-        QCOMPARE(number(screen, i)->font().pointSizeF(), 40.0 * k);
-        QCOMPARE(circle->geometry(), at(50 + 60 * (i % 10), 50 + 60 * (i / 10), 60, 60));
-        QCOMPARE(circle->text(), QStringLiteral("○"));
-        QCOMPARE(circle->font().pointSizeF(), 40.0 * k);
+        QCOMPARE(number(screen, i)->font().pointSizeF(), points(40));
+        QCOMPARE(each->geometry(), QRect(circle_at, circle));
+        QCOMPARE(each->text(), QStringLiteral("○"));
+        QCOMPARE(each->font().pointSizeF(), points(40));
     }
     // inside the panel's client area
     QCOMPARE(screen->lblmon3->geometry(), at(50, 10, 100, 30));
     QCOMPARE(screen->lblkotae2->geometry(), at(150, 10, 30, 30));
     QCOMPARE(screen->lblsetumei->geometry(), at(50, 180, 450, 50));
     QCOMPARE(screen->cmdmodoru->geometry(), at(550, 180, 100, 50));
-    const QList<QPair<QWidget *, double>> fonts{
+    const QList<QPair<QWidget *, float>> fonts{
         {screen->lblmondaisu, 24}, {screen->lblmon1, 100},   {screen->lbltasu, 80},     {screen->lblmon2, 100},
         {screen->lblha, 80},       {screen->lblkotae, 100},  {screen->lbltokuten, 50},  {screen->lblmon3, 20},
         {screen->lblkotae2, 20},   {screen->lblsetumei, 30}, {screen->cmdmodoru, 18}};
-    for (const auto &[control, points] : fonts)
-        QCOMPARE(control->font().pointSizeF(), points * k);
+    for (const auto &[control, design] : fonts)
+        QCOMPARE(control->font().pointSizeF(), points(design));
     QVERIFY(screen->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    // white, with the banner at its natural size in the top-left corner
+    // white, with the banner at its natural size in the top-left corner, seen with the controls taken away
+    for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->hide();
     const QImage shot = screen->centralWidget()->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
     QCOMPARE(shot.pixelColor(383 + 2, 30), QColor(Qt::white));

@@ -1,0 +1,374 @@
+// What every exercise screen promises, checked for every catalogue entry alike: the caption names the
+// learner, controls and texts fit the window on common displays, F10 opens the menu, the close box ends the
+// program, leaving during the feedback leaves nothing running, and the score is 10 points per right answer.
+// How to answer differs per exercise and lives in one driver each; every check is shared.
+#include "app/appstate.h"
+#include "app/catalogue.h"
+#include "app/screen.h"
+#include "app/screenops.h"
+#include "kit/exercisetexts.h"
+#include "support/exercisedriver.h"
+#include "support/layoutfaults.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// --- per exercise: how a pupil answers ------------------------------------------------------------------
+
+void click_digits(QWidget *screen, int number)
+{
+    for (const QChar digit : QString::number(number))
+        click_control(screen, array_element("cmd1", digit.digitValue()));
+}
+
+// Seven pictures of kind 3 in reading order: nineteen swaps, then the count and the kind.
+const ExerciseDriver counting{
+    [](bool) { return QList<double>(19, 0.0) + QList<double>{6.5 / 20, 3.5 / 10}; },
+    {},
+    [](QWidget *screen, bool, bool right, ScreenTestEnv &) {
+        click_control(screen, array_element("cmd1", right ? 6 : 7));
+    },
+    "mnuhoka",
+    true,
+};
+
+// 7 is 3 and 4 (kind 0, first part, second part).
+const ExerciseDriver pairs{
+    [](bool) { return QList<double>{0.5 / 10, 2.5 / 9, 4.5 / 8}; },
+    {},
+    [](QWidget *screen, bool, bool right, ScreenTestEnv &) {
+        click_control(screen, array_element("cmd1", right ? 3 : 4));
+        click_control(screen, array_element("cmd1", right ? 4 : 3));
+        click_control(screen, QStringLiteral("cmdtasikame"));
+    },
+    "mnuhoka",
+    true,
+};
+
+// 3 ＋ 4 or 8 － 3; the digits stand still while clicked, and a right answer draws a praise picture.
+const ExerciseDriver within10{
+    [](bool adding) { return adding ? QList<double>{2.5 / 9, 4.5 / 7} : QList<double>{7.5 / 9, 3.5 / 9}; },
+    {0.1},
+    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &) {
+        const int answer = adding ? 7 : 5;
+        click_control(screen, array_element("im", right ? answer : (answer + 1) % 10), QPoint(2, 2));
+    },
+    "mnutigau",
+    true,
+    QStringLiteral("im("),
+};
+
+// 8 ＋ 5 or 13 － 5; a right answer draws a praise word, a wrong one asks about the hint (no).
+const ExerciseDriver carry{
+    [](bool adding) { return adding ? QList<double>{6.5 / 8, 2.5 / 7} : QList<double>{2.5 / 8, 4.5 / 6}; },
+    {0.05},
+    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &env) {
+        const int answer = adding ? 13 : 8;
+        if (!right)
+            env.answer(MessageAnswer::no);
+        click_control(screen, array_element("cmd1", right ? answer : answer + 1));
+    },
+    "mnuhoka",
+    false,
+};
+
+// 15 ＋ 2 or 57 － 50, typed with the digit buttons; a wrong answer's box is closed with OK.
+const ExerciseDriver to100{
+    [](bool adding) {
+        return adding ? QList<double>{0.5 / 3, 5.5 / 10, 2.5 / 10} : QList<double>{47.5 / 90, 5.5 / 6};
+    },
+    {},
+    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &env) {
+        const int answer = adding ? 17 : 7;
+        if (!right)
+            env.answer(MessageAnswer::ok);
+        click_digits(screen, right ? answer : answer + 1);
+        click_control(screen, QStringLiteral("cmdtasikame"));
+    },
+    "mnutigau",
+    true,
+};
+
+struct EntryRow
+{
+    int entry;
+    const ExerciseDriver *driver;
+};
+
+// One row per catalogue entry, in catalogue order.
+const std::array<EntryRow, 8> entry_rows{{{0, &counting},
+                                          {1, &pairs},
+                                          {2, &within10},
+                                          {3, &within10},
+                                          {4, &carry},
+                                          {5, &carry},
+                                          {6, &to100},
+                                          {7, &to100}}};
+
+// --- shared ----------------------------------------------------------------------------------------------
+
+// Faults the checks have found and that wait for their fix in the screen: check name, data row, why.
+struct KnownFault
+{
+    const char *check;
+    const char *row;
+    const char *reason;
+};
+
+const QList<KnownFault> known_faults{
+    {"problem", "1 いくつといくつ 1280x1024",
+     "the digit buttons and たしかめ reach past the right edge of a 5:4 display; they are not moved inside"},
+    {"feedback", "1 いくつといくつ 1280x1024",
+     "the buttons as at the problem, and the praise panel prints the points and てん past the right edge"},
+    {"feedback", "1 いくつといくつ 1024x768",
+     "the praise panel prints the points and てん past the right edge: its font follows the height alone"},
+    {"feedback", "4 くりあがりのあるたしざん 1280x1024",
+     "a two-digit answer is wider than lblkotae; at 5:4 the label meets the right edge and the answer runs past it"},
+};
+
+// The reason when this check of the current row is a known fault, else nullptr.
+const char *known_fault(const char *check)
+{
+    for (const KnownFault &fault : known_faults)
+        if (qstrcmp(fault.check, check) == 0 && qstrcmp(fault.row, QTest::currentDataTag()) == 0)
+            return fault.reason;
+    return nullptr;
+}
+
+QString entry_tag(int entry)
+{
+    return QString::number(entry) + QLatin1Char(' ') + catalogue_entry(entry).list_text;
+}
+
+// One data row per entry ("entry"); with `variants` (tag and value, "variant"), one per entry and variant.
+void add_entry_rows(const QList<QPair<QString, QVariant>> &variants = {})
+{
+    QTest::addColumn<int>("entry");
+    if (variants.isEmpty()) {
+        for (const EntryRow &row : entry_rows)
+            QTest::newRow(qPrintable(entry_tag(row.entry))) << row.entry;
+        return;
+    }
+    QTest::addColumn<QVariant>("variant");
+    for (const EntryRow &row : entry_rows)
+        for (const auto &[suffix, value] : variants)
+            QTest::newRow(qPrintable(entry_tag(row.entry) + QLatin1Char(' ') + suffix)) << row.entry << value;
+}
+
+// An entry started as a pupil starts it, worked by its row's driver.
+struct Started : DrivenEntry
+{
+    explicit Started(int index, QRect display = QRect(0, 0, 1024, 768), const std::function<void()> &on_title = {})
+        : DrivenEntry(index, *entry_rows[std::size_t(index)].driver, display, on_title)
+    {
+    }
+};
+
+QString joined(QStringList faults)
+{
+    faults.removeDuplicates();
+    return faults.join(QStringLiteral("\n  "));
+}
+
+} // namespace
+
+class ContractTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void every_entry_has_a_row();
+    void caption_names_the_learner_data();
+    void caption_names_the_learner();
+    void controls_and_texts_fit_the_window_data();
+    void controls_and_texts_fit_the_window();
+    void f10_opens_the_menu_data() { add_entry_rows(); }
+    void f10_opens_the_menu();
+    void close_box_ends_the_program_data() { add_entry_rows(); }
+    void close_box_ends_the_program();
+    void leaving_during_the_feedback_touches_nothing_closed_data();
+    void leaving_during_the_feedback_touches_nothing_closed();
+    void score_is_ten_points_per_right_answer_data() { add_entry_rows(); }
+    void score_is_ten_points_per_right_answer();
+};
+
+void ContractTest::every_entry_has_a_row()
+{
+    QCOMPARE(qsizetype(entry_rows.size()), qsizetype(catalogue_size));
+    for (std::size_t i = 0; i < entry_rows.size(); ++i)
+        QCOMPARE(entry_rows[i].entry, int(i));
+}
+
+void ContractTest::caption_names_the_learner_data()
+{
+    add_entry_rows({{QStringLiteral("records on"), true}, {QStringLiteral("records off"), false}});
+}
+
+// With records on the caption says who learns; with them off it names nobody.
+void ContractTest::caption_names_the_learner()
+{
+    QFETCH(int, entry);
+    QFETCH(QVariant, variant);
+    const bool records = variant.toBool();
+    const QString learner = QStringLiteral("さくら");
+    Started started(entry, QRect(0, 0, 1024, 768), [&] {
+        // as the learner screen leaves the state when さくら is chosen
+        AppState &state = app_state();
+        state.records_enabled = records;
+        state.learner_name = learner;
+        state.learner_mode = true;
+    });
+    QVERIFY(started.screen);
+    const QString caption = started.screen->windowTitle();
+    QCOMPARE(caption.contains(exercise_texts::learner_learns(learner)), records);
+    QVERIFY2(!caption.contains(exercise_texts::everybody_learns()), qPrintable(caption));
+}
+
+void ContractTest::controls_and_texts_fit_the_window_data()
+{
+    QList<QPair<QString, QVariant>> displays;
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768), QSize(1920, 1080),
+                             QSize(3840, 2160)})
+        displays.append({QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), size});
+    add_entry_rows(displays);
+}
+
+// At the problem, every control and text lies inside the client area, none under another control; while
+// the feedback of a right and of a wrong answer shows, everything shown still lies inside.
+void ContractTest::controls_and_texts_fit_the_window()
+{
+    QFETCH(int, entry);
+    QFETCH(QVariant, variant);
+    Started started(entry, QRect(QPoint(0, 0), variant.toSize()));
+    QVERIFY(started.screen);
+    const QStringList at_problem =
+        outside_client_area(started.screen) + covered_texts(started.screen, started.driver.moving);
+
+    QStringList in_feedback;
+    const auto look = [&] { in_feedback += outside_client_area(started.screen); };
+    started.env.pacer.during = [&](int) { look(); };
+    started.env.on_box = [&](const MessageRequest &) { look(); };
+    started.answer(true);
+    started.answer(false);
+    started.env.pacer.during = nullptr;
+    started.env.on_box = nullptr;
+
+    if (const char *reason = known_fault("problem"))
+        QEXPECT_FAIL("", reason, Continue);
+    QVERIFY2(at_problem.isEmpty(), qPrintable(joined(at_problem)));
+    if (const char *reason = known_fault("feedback"))
+        QEXPECT_FAIL("", reason, Continue);
+    QVERIFY2(in_feedback.isEmpty(), qPrintable(joined(in_feedback)));
+}
+
+void ContractTest::f10_opens_the_menu()
+{
+    QFETCH(int, entry);
+    Started started(entry);
+    QVERIFY(started.screen);
+    auto *bar = qobject_cast<QMenuBar *>(started.screen->menuWidget());
+    QVERIFY(bar && !bar->actions().isEmpty());
+    QAction *first = bar->actions().constFirst();
+    QVERIFY(first->menu());
+    press_key(Qt::Key_F10);
+    QVERIFY(QTest::qWaitFor([&] { return first->menu()->isVisible(); }, 2000));
+    QCOMPARE(bar->activeAction(), first);
+    first->menu()->close();
+}
+
+// As the window manager closes a window: a close event.
+void ContractTest::close_box_ends_the_program()
+{
+    QFETCH(int, entry);
+    Started started(entry);
+    QVERIFY(started.screen);
+    started.screen->close();
+    settle();
+    QCOMPARE(started.env.ends, 1);
+    QVERIFY(!started.screen);
+}
+
+void ContractTest::leaving_during_the_feedback_touches_nothing_closed_data()
+{
+    add_entry_rows({{QStringLiteral("back to the title"), false}, {QStringLiteral("close box"), true}});
+}
+
+// In each pause of a right answer in turn: the title menu item or the close box. The paused answer must
+// not go on with the closed screen: it would draw its next problem, and none is scripted.
+void ContractTest::leaving_during_the_feedback_touches_nothing_closed()
+{
+    QFETCH(int, entry);
+    QFETCH(QVariant, variant);
+    const bool close_box = variant.toBool();
+    qsizetype pauses = 1;
+    for (qsizetype leave_at = 1; leave_at <= pauses; ++leave_at) {
+        Started started(entry);
+        QVERIFY(started.screen);
+        started.answer(true);  // the first problem tells how many pauses a right answer holds
+        pauses = started.env.pacer.pauses.size();
+        QVERIFY(pauses > 0);
+
+        const bool waits = !close_box && !started.driver.back_while_judging;
+        int pause = 0;
+        started.env.pacer.during = [&](int) {
+            if (++pause != leave_at)
+                return;
+            if (close_box) {
+                started.screen->close();
+                return;
+            }
+            auto *item = started.screen->findChild<QAction *>(QLatin1String(started.driver.back_item));
+            QVERIFY2(item, started.driver.back_item);
+            item->trigger();
+        };
+        started.answer(true, waits);
+        started.env.pacer.during = nullptr;
+        settle();
+
+        QCOMPARE(pause, int(waits ? pauses : leave_at));  // no pause after leaving
+        QVERIFY(!screens().loaded(ScreenName::score));
+        if (waits) {  // the answer under way ends first, then the pupil may choose again
+            QVERIFY(started.screen);
+            QVERIFY(!app_state().judging);
+            QCOMPARE(started.env.ends, 0);
+            continue;
+        }
+        QVERIFY(!started.screen);
+        QCOMPARE(started.env.ends, close_box ? 1 : 0);
+        if (!close_box) {
+            Screen *title = screens().loaded(ScreenName::title);
+            QVERIFY(title && title->isVisible());
+        }
+    }
+}
+
+// Seven right answers out of ten: 70 on the score screen.
+void ContractTest::score_is_ten_points_per_right_answer()
+{
+    QFETCH(int, entry);
+    Started started(entry);
+    QVERIFY(started.screen);
+    for (int n = 0; n < 10; ++n)
+        started.answer(n % 3 != 1, n < 9);
+    settle();
+    QVERIFY(!started.screen);
+    QCOMPARE(started.draws.random.left(), 0);
+    Screen *score = screens().loaded(ScreenName::score);
+    QVERIFY(score && score->isVisible());
+    QLabel *points = control<QLabel>(score, "Label2");
+    QVERIFY(points);
+    QCOMPARE(points->text(), QStringLiteral("70"));
+}
+
+QTEST_MAIN(ContractTest)
+#include "contract_test.moc"
