@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "records/recordsfile.h"
 #include "records/recordstable.h"
 
 #include <QList>
@@ -48,13 +49,15 @@ private:
     void make_controls();
     void make_menus();
     void set_up_grid();
+    void show_rows(const QList<RecordRow> &rows);
     void set_name_box(const QString &name);
     void ok_steps();
     void erase_steps();
     void leave_without_saving();
     void report_save(const SaveResult &result, bool name_given);
 
-    const DataFolder folder_;
+    RecordsFile file_;
+    QList<RecordRow> rows_;  // the rows shown, the newest last; a 101st is never saved
     RecordsTable table_;
     QString name_;  // the name put into the box, whole
 };

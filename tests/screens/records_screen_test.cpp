@@ -3,6 +3,7 @@
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "records/cp932.h"
+#include "records/recordsfile.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "screens/records/frmkekka.h"
@@ -493,13 +494,9 @@ void RecordsScreenTest::ok_keeps_a_row_another_copy_added()
     write_file(shared_file, *format_records(rows(3)));
     auto *title = open_title_with_records();
     while_shown(title->cmdseiseki, [this](frmkekka *screen) {
-        AppState other;
-        other.exercise_name = QStringLiteral("ひきざん");
-        other.correct_count = 9;
-        RecordsTable table;
-        read_records(table, other, DataFolder{folder_.path()});
-        append_result(table, other);
-        QVERIFY(save_records(table, other, DataFolder{folder_.path()}).file.ok);
+        RecordsFile other(DataFolder{folder_.path()}, QString());
+        other.read();
+        QVERIFY(other.append(result_row(QString(), QStringLiteral("ひきざん"), 90)).file.ok);
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
     const QList<RecordRow> stored = rows_in(shared_file);
@@ -517,8 +514,7 @@ void RecordsScreenTest::ok_after_another_copy_erased_reads_again_and_says_so()
     auto *title = open_title_with_records();
     env.answer(MessageAnswer::ok);
     while_shown(title->cmdseiseki, [this](frmkekka *screen) {
-        AppState other;
-        QVERIFY(erase_records(other, DataFolder{folder_.path()}).ok);
+        QVERIFY(RecordsFile(DataFolder{folder_.path()}, QString()).erase().ok);
         screen->txtnamae->setText(QStringLiteral("ゆき"));
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
@@ -553,6 +549,8 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QCOMPARE(env.boxes.size(), 3);
     QCOMPARE(env.boxes[2].text,
              QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+    QVERIFY(!app_state().result_pending);  // a failed erase still drops the pending result
+    QCOMPARE(app_state().record_count, qint16(0));
     settle();
     QVERIFY(!records_screen());
 }
