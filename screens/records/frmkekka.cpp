@@ -6,6 +6,7 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "records/recordssession.h"
 #include "screens/records/recordstexts.h"
 
 #include <QAction>
@@ -92,9 +93,9 @@ QList<GridColumn> parse_grid_format(const QString &format)
     return columns;
 }
 
-frmkekka::frmkekka(DataFolder folder)
+frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
     : Screen(ScreenName::records),
-      file_(std::move(folder), learner_in_use(app_state().learner_mode, app_state().learner_name))
+      file_(records->file_of(learner_in_use(app_state().learner_mode, app_state().learner_name)))
 {
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
@@ -104,13 +105,15 @@ frmkekka::frmkekka(DataFolder folder)
     set_up_grid();
 
     const AppState &state = app_state();
-    show_rows(file_.read().rows);
-    set_name_box(rows_.isEmpty() ? QString() : rows_.last().name);
-    if (state.result_pending && rows_.size() < records_row_capacity) {
-        const SaveResult saved =
-            file_.append(result_row(state.learner_name, state.exercise_name, state.points()));
-        show_rows(saved.rows);
-        report_save(saved, false);
+    if (std::optional<StoredDrill> stored = records->take_stored()) {
+        // the score screen has just stored its drill: shown as stored, not read again
+        file_ = std::move(stored->file);
+        show_rows(stored->rows);
+        set_name_box(stored->newest_name_read);
+        report_save(stored->saved, false);
+    } else {
+        show_rows(file_.read().rows);
+        set_name_box(rows_.isEmpty() ? QString() : rows_.last().name);
     }
     lblnamae->setText(records_texts::name_prompt());
     if (state.learner_mode) {

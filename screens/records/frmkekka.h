@@ -6,11 +6,14 @@
 
 #include <QList>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RecordsSession;
 
 struct GridColumn
 {
@@ -27,7 +30,8 @@ class frmkekka : public Screen
     Q_OBJECT
 
 public:
-    explicit frmkekka(DataFolder folder);
+    // Shows the drill result that the score screen has just stored in `records`, or else reads the file in use.
+    explicit frmkekka(std::shared_ptr<RecordsSession> records);
 
     const RecordsTable &table() const { return table_; }
 

@@ -1,5 +1,5 @@
 #include "records/recordsformat.h"
-#include "records/recordsfile.h"
+#include "records/recordssession.h"
 #include "recordsfixtures.h"
 
 #include <QCoreApplication>
@@ -68,18 +68,17 @@ QStringList names(const QList<RecordRow> &rows)
 
 QStringList numbered_names(int first, int last) { return names(numbered_rows(first, last)); }
 
-// The helper copy that the two-process test starts: `cycles` drills, each read, appended and saved,
-// then named and saved again, as the score screen and OK do. Exit code 0 when every save succeeded.
+// The helper copy that the two-process test starts: `cycles` drills, each stored as the score screen stores it,
+// then named and saved again as OK does. Exit code 0 when every save succeeded.
 int run_copy(const QString &folder, const QString &tag, int cycles)
 {
     for (int n = 1; n <= cycles; ++n) {
-        Copy copy{DataFolder{folder}};
-        copy.read();
-        copy.append(tag + QString::number(n));
-        if (!copy.save().file.ok)
+        StoredDrill stored = store_drill_result(RecordsFile(DataFolder{folder}, QString()),
+                                                drill_named(tag + QString::number(n)));
+        if (!stored.saved.file.ok)
             return 1;
-        copy.name_newest(tag + QString::number(n) + QLatin1Char('!'));
-        if (!copy.save().file.ok)
+        stored.rows.last().name = tag + QString::number(n) + QLatin1Char('!');
+        if (!stored.file.save(stored.rows).file.ok)
             return 2;
     }
     return 0;

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void two_drills_give_two_rows();
     void viewing_twice_stores_once();
     void records_off_touches_no_file();
+    void loaded_records_screen_is_left_alone();
     void full_table_shows_the_101st_row_and_keeps_the_file();
     void learner_mode_caption_name_and_file();
     void name_box_refuses_what_the_file_cannot_keep();
@@ -371,6 +372,21 @@ void RecordsScreenTest::records_off_touches_no_file()
     settle();
     QVERIFY(!records_screen());
     QVERIFY(QDir(folder_.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A records screen that is loaded already keeps the table of its creation: the score screen stores nothing.
+void RecordsScreenTest::loaded_records_screen_is_left_alone()
+{
+    ScreenTestEnv env;
+    const QByteArray before = *format_records(rows(2));
+    write_file(shared_file, before);
+    Screen *loaded = screens().load(ScreenName::records);
+    app_state().result_pending = true;
+    end_drill_with_records(QStringLiteral("たしざん"), 5);
+    QCOMPARE(records_screen(), loaded);
+    QVERIFY(cell(records_screen(), 2, 4).isEmpty());
+    QCOMPARE(app_state().record_count, qint16(2));
+    QCOMPARE(file_bytes(shared_file), before);
 }
 
 void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
