@@ -47,7 +47,9 @@ RecordsFile::RecordsFile(DataFolder folder, QString learner) : folder_(std::move
 
 QString RecordsFile::file_name() const
 {
-    return learner_.isEmpty() ? QStringLiteral("s1seiseki.dat") : QStringLiteral("s1") + learner_ + QStringLiteral(".dat");
+    if (learner_.isEmpty())
+        return QStringLiteral("s1seiseki.dat");
+    return QStringLiteral("s1") + learner_ + QStringLiteral(".dat");
 }
 
 QString RecordsFile::path() const
@@ -168,7 +170,8 @@ FileResult RecordsFile::remove()
 
 RecordRow result_row(const QString &name, const QString &exercise, int points, QDate today)
 {
-    return {name, record_date_text(today), QStringLiteral("１年"), exercise, QString::number(points) + QStringLiteral("点")};
+    return {name, record_date_text(today), QStringLiteral("１年"), exercise,
+            QString::number(points) + QStringLiteral("点")};
 }
 
 QString record_date_text(QDate date)

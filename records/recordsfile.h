@@ -9,7 +9,8 @@
 enum class RecordsRead {
     whole,    // read as it stands
     absent,   // no file, or one that cannot be opened: no rows
-    damaged,  // count missing, not a number or above records_row_capacity, or the file ended early: the complete rows read
+    damaged,  // count missing, not a number or above records_row_capacity, or the file ended early:
+              // the complete rows read
 };
 
 struct ReadResult
