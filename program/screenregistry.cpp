@@ -6,17 +6,22 @@
 #include "exercises/pairs/pairsscreen.h"
 #include "exercises/to100/to100screen.h"
 #include "exercises/within10/within10screen.h"
+#include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
 #include "screens/records/frmkekka.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 
+#include <memory>
+
 void register_all_screens(const DataFolder &data)
 {
     ScreenOps &ops = screens();
+    // one for the run: the score screen stores each drill's result in it, the records screen shows it from there
+    const auto records = std::make_shared<RecordsSession>(data);
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
-    ops.register_screen(ScreenName::score, [] { return new frmtokuten; });
-    ops.register_screen(ScreenName::records, [data] { return new frmkekka(data); });
+    ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
+    ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });
     ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
     ops.register_screen(ScreenName::counting, [] { return new frmren1; });
     ops.register_screen(ScreenName::pairs, [] { return new frmikutu; });

@@ -1,8 +1,7 @@
 #include "records/learnerlist.h"
 
-#include "records/recordstable.h"
+#include "records/recordsfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -83,9 +82,10 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::refused;
     // Records already there (a learner the list lost, or one whose name differs only in letter case on a
     // folder that ignores case) are kept: emptying them would lose them.
-    const bool had_records = QFile::exists(folder_.file(QStringLiteral("s1") + name + QStringLiteral(".dat")));
+    RecordsFile records(folder_, name);
+    const bool had_records = records.exists();
     if (!had_records) {
-        add_failure_ = create_empty_records_file(name, folder_);
+        add_failure_ = records.create_empty();
         if (!add_failure_.ok)
             return AddResult::failed;
     }
@@ -94,7 +94,7 @@ AddResult LearnerList::add_learner(const QString &name)
     if (!add_failure_.ok) {
         // the list file does not name the learner, so no records file made for them is left either
         if (!had_records)
-            delete_records_file(name, folder_);
+            records.remove();
         return AddResult::failed;
     }
     names_ = changed;
@@ -110,7 +110,7 @@ FileResult LearnerList::delete_learner(int index)
         return lock.failure();
     if (const FileResult read = reread(); !read.ok)
         return read;
-    const FileResult removed = delete_records_file(name, folder_);
+    const FileResult removed = RecordsFile(folder_, name).remove();
     if (!removed.ok)
         return removed;
     QStringList changed = names_;
@@ -133,7 +133,7 @@ FileResult LearnerList::delete_all_learners()
     QStringList changed = names_;
     FileResult first_failure;
     for (const QString &name : shown) {
-        const FileResult removed = delete_records_file(name, folder_);
+        const FileResult removed = RecordsFile(folder_, name).remove();
         if (removed.ok)
             changed.removeAll(name);
         else if (first_failure.ok)

@@ -4,6 +4,11 @@
 
 #include <array>
 
+// A records file holds at most this many rows.
+inline constexpr int saved_rows_limit = 100;
+// Rows read from a file and shown at most: the saved rows and a few more that are shown but never saved.
+inline constexpr int records_row_capacity = 103;
+
 // One result in the records table; the fields are the file's and the grid's columns, in order.
 struct RecordRow
 {

@@ -6,6 +6,7 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "records/recordssession.h"
 #include "screens/records/recordstexts.h"
 
 #include <QAction>
@@ -92,7 +93,9 @@ QList<GridColumn> parse_grid_format(const QString &format)
     return columns;
 }
 
-frmkekka::frmkekka(DataFolder folder) : Screen(ScreenName::records), folder_(std::move(folder))
+frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
+    : Screen(ScreenName::records),
+      file_(records->file_of(learner_in_use(app_state().learner_mode, app_state().learner_name)))
 {
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
@@ -101,16 +104,29 @@ frmkekka::frmkekka(DataFolder folder) : Screen(ScreenName::records), folder_(std
     make_menus();
     set_up_grid();
 
-    AppState &state = app_state();
-    read_records(table_, state, folder_);
-    set_name_box(state.record_count >= 1 ? table_.row(state.record_count).name : QString());
-    if (state.result_pending && append_result(table_, state))
-        report_save(save_records(table_, state, folder_), false);
+    const AppState &state = app_state();
+    if (std::optional<StoredDrill> stored = records->take_stored()) {
+        // the score screen has just stored its drill: shown as stored, not read again
+        file_ = std::move(stored->file);
+        show_rows(stored->rows);
+        set_name_box(stored->newest_name_read);
+        report_save(stored->saved, false);
+    } else {
+        show_rows(file_.read().rows);
+        set_name_box(rows_.isEmpty() ? QString() : rows_.last().name);
+    }
     lblnamae->setText(records_texts::name_prompt());
     if (state.learner_mode) {
         set_name_box(state.learner_name);
         setWindowTitle(records_texts::learner_caption(state.learner_name));
     }
+}
+
+void frmkekka::show_rows(const QList<RecordRow> &rows)
+{
+    rows_ = rows;
+    table_.replace_rows(rows_);
+    app_state().record_count = static_cast<qint16>(rows_.size());
 }
 
 void frmkekka::set_name_box(const QString &name)
@@ -213,21 +229,21 @@ void frmkekka::set_up_grid()
 
 void frmkekka::activate_actions()
 {
-    if (app_state().record_count > saved_rows_limit)
+    if (rows_.size() > saved_rows_limit)
         message_ok(this, records_texts::full_text(), records_texts::full_title());
 }
 
 void frmkekka::ok_steps()
 {
-    AppState &state = app_state();
-    if (state.record_count >= 1) {
-        RecordRow newest = table_.row(state.record_count);
-        newest.name = txtnamae->isModified() ? txtnamae->text() : name_;
-        table_.set_row(state.record_count, newest);
+    if (!rows_.isEmpty()) {
+        rows_.last().name = txtnamae->isModified() ? txtnamae->text() : name_;
+        table_.set_row(static_cast<int>(rows_.size()), rows_.last());
     }
-    report_save(save_records(table_, state, folder_), true);
+    const SaveResult saved = file_.save(rows_);
+    show_rows(saved.rows);
+    report_save(saved, true);
     screens().hide(ScreenName::records);
-    if (!state.result_pending)
+    if (!app_state().result_pending)
         screens().close(ScreenName::records);
 }
 
@@ -235,7 +251,11 @@ void frmkekka::erase_steps()
 {
     if (!ask_before_destroying(this, records_texts::erase_question(), records_texts::erase_title()))
         return;
-    const FileResult erased = erase_records(app_state(), folder_);
+    // the pending result is dropped even when the file cannot be written
+    AppState &state = app_state();
+    state.record_count = 0;
+    state.result_pending = false;
+    const FileResult erased = file_.erase();
     if (!erased.ok)
         message_ok(this, records_texts::erase_failed(erased.problem), records_texts::erase_title());
     screens().close(ScreenName::records);

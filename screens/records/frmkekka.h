@@ -1,15 +1,19 @@
 #pragma once
 
 #include "app/screen.h"
+#include "records/recordsfile.h"
 #include "records/recordstable.h"
 
 #include <QList>
+
+#include <memory>
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RecordsSession;
 
 struct GridColumn
 {
@@ -26,7 +30,8 @@ class frmkekka : public Screen
     Q_OBJECT
 
 public:
-    explicit frmkekka(DataFolder folder);
+    // Shows the drill result that the score screen has just stored in `records`, or else reads the file in use.
+    explicit frmkekka(std::shared_ptr<RecordsSession> records);
 
     const RecordsTable &table() const { return table_; }
 
@@ -48,13 +53,15 @@ private:
     void make_controls();
     void make_menus();
     void set_up_grid();
+    void show_rows(const QList<RecordRow> &rows);
     void set_name_box(const QString &name);
     void ok_steps();
     void erase_steps();
     void leave_without_saving();
     void report_save(const SaveResult &result, bool name_given);
 
-    const DataFolder folder_;
+    RecordsFile file_;
+    QList<RecordRow> rows_;  // the rows shown, the newest last; a 101st is never saved
     RecordsTable table_;
     QString name_;  // the name put into the box, whole
 };

@@ -5,15 +5,17 @@
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
-#include "kit/picturearea.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "kit/picturearea.h"
+#include "records/recordssession.h"
 #include "screens/score/scoretexts.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-frmtokuten::frmtokuten() : Screen(ScreenName::score)
+frmtokuten::frmtokuten(std::shared_ptr<RecordsSession> records)
+    : Screen(ScreenName::score), records_(std::move(records))
 {
     setWindowTitle(score_texts::caption());
     setWindowFlags(fixed_border_window);
@@ -69,6 +71,18 @@ void frmtokuten::make_controls()
     connect(cmdkekka, &QPushButton::clicked, this, [] { screens().open_modal(ScreenName::records); });
 }
 
+void frmtokuten::store_result()
+{
+    AppState &state = app_state();
+    // a records screen that is loaded already has its table: it is left alone, and nothing is stored
+    if (!state.result_pending || screens().loaded(ScreenName::records))
+        return;
+    const StoredDrill &stored =
+        records_->store(learner_in_use(state.learner_mode, state.learner_name),
+                        result_row(state.learner_name, state.exercise_name, state.points()));
+    state.record_count = static_cast<qint16>(stored.rows.size());
+}
+
 void frmtokuten::leave()
 {
     screens().close(ScreenName::score);
@@ -109,7 +123,9 @@ void frmtokuten::show_result()
     Label3->setText(score_texts::points_word());
     cmdkekka->hide();
     if (state.records_enabled) {
-        // Loading the records screen stores this drill's result, whether or not anybody looks at it.
+        // The result is stored now, whether or not anybody looks at it; the records screen, loaded hidden,
+        // shows what was stored and tells how the save went.
+        store_result();
         screens().load(ScreenName::records);
         cmdkekka->show();
         cmdkekka->setFocus();

@@ -2,8 +2,11 @@
 
 #include "app/screen.h"
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+class RecordsSession;
 
 // The score screen: the points of the drill and the ways on.
 class frmtokuten : public Screen
@@ -11,7 +14,8 @@ class frmtokuten : public Screen
     Q_OBJECT
 
 public:
-    frmtokuten();
+    // `records`: where this drill's result is stored while the records table is on
+    explicit frmtokuten(std::shared_ptr<RecordsSession> records);
 
     QPushButton *cmdkekka = nullptr;
     QPushButton *Command3 = nullptr;
@@ -25,5 +29,8 @@ private:
     void make_controls();
     void place_controls();
     void show_result();
+    void store_result();
     void leave();  // closes this screen and the records screen it loaded
+
+    std::shared_ptr<RecordsSession> records_;
 };

@@ -1,4 +1,5 @@
 #include "records/cp932.h"
+#include "records/recordsfile.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "recordsfixtures.h"

@@ -1,6 +1,5 @@
-#include "app/appstate.h"
 #include "records/recordsformat.h"
-#include "records/recordstable.h"
+#include "records/recordssession.h"
 #include "recordsfixtures.h"
 
 #include <QCoreApplication>
@@ -19,31 +18,34 @@ using namespace records_fixtures;
 
 namespace {
 
-// One copy of the program: its own table and state on the shared folder, as its records screen has them.
+RecordRow drill_named(const QString &name)
+{
+    return result_row(name, QStringLiteral("たしざん"), 0, QDate(2026, 12, 13));
+}
+
+// One copy of the program: its own file value and rows on the shared folder, as its records screen has them.
 struct Copy
 {
-    RecordsTable table;
-    AppState state;
-    DataFolder folder;
+    RecordsFile file;
+    QList<RecordRow> rows;
 
-    explicit Copy(const DataFolder &shared) : folder(shared) {}
+    explicit Copy(const DataFolder &shared) : file(shared, QString()) {}
 
-    void read() { read_records(table, state, folder); }
+    void read() { rows = file.read().rows; }
     // a drill's result, named so that the tests can find it
     void append(const QString &name)
     {
-        state.learner_name = name;
-        state.exercise_name = QStringLiteral("たしざん");
-        append_result(table, state, QDate(2026, 12, 13));
+        if (rows.size() < records_row_capacity)
+            rows.append(drill_named(name));
     }
     // the name box put into the newest row, as OK does
-    void name_newest(const QString &name)
+    void name_newest(const QString &name) { rows.last().name = name; }
+    SaveResult save()
     {
-        RecordRow newest = table.row(state.record_count);
-        newest.name = name;
-        table.set_row(state.record_count, newest);
+        const SaveResult saved = file.save(rows);
+        rows = saved.rows;
+        return saved;
     }
-    SaveResult save() { return save_records(table, state, folder); }
 };
 
 // A reads and finishes a drill, not stored yet; B reads, finishes a drill and stores it.
@@ -66,18 +68,17 @@ QStringList names(const QList<RecordRow> &rows)
 
 QStringList numbered_names(int first, int last) { return names(numbered_rows(first, last)); }
 
-// The helper copy that the two-process test starts: `cycles` drills, each read, appended and saved,
-// then named and saved again, as the score screen and OK do. Exit code 0 when every save succeeded.
+// The helper copy that the two-process test starts: `cycles` drills, each stored as the score screen stores it,
+// then named and saved again as OK does. Exit code 0 when every save succeeded.
 int run_copy(const QString &folder, const QString &tag, int cycles)
 {
     for (int n = 1; n <= cycles; ++n) {
-        Copy copy{DataFolder{folder}};
-        copy.read();
-        copy.append(tag + QString::number(n));
-        if (!copy.save().file.ok)
+        StoredDrill stored = store_drill_result(RecordsFile(DataFolder{folder}, QString()),
+                                                drill_named(tag + QString::number(n)));
+        if (!stored.saved.file.ok)
             return 1;
-        copy.name_newest(tag + QString::number(n) + QLatin1Char('!'));
-        if (!copy.save().file.ok)
+        stored.rows.last().name = tag + QString::number(n) + QLatin1Char('!');
+        if (!stored.file.save(stored.rows).file.ok)
             return 2;
     }
     return 0;
@@ -103,7 +104,7 @@ private Q_SLOTS:
 
 private:
     QString shared() const { return folder_.file(QStringLiteral("s1seiseki.dat")); }
-    QList<RecordRow> stored() const { return parse_records(file_bytes(shared()), RecordsTable::row_capacity).rows; }
+    QList<RecordRow> stored() const { return parse_records(file_bytes(shared()), records_row_capacity).rows; }
 
     std::unique_ptr<QTemporaryDir> dir_;
     DataFolder folder_;
@@ -135,8 +136,8 @@ void RecordsMergeTest::viewer_ok_keeps_a_row_added_meanwhile()
                                QStringLiteral("B")};
     QCOMPARE(names(stored()), expected);
     // A's table shows what was written
-    QCOMPARE(a.state.record_count, qint16(4));
-    QCOMPARE(names(a.table.rows(4)), expected);
+    QCOMPARE(a.rows.size(), 4);
+    QCOMPARE(names(a.rows), expected);
 }
 
 // A's drill is stored when its score screen opens; B finishes a drill; A views the records and presses OK.
@@ -192,14 +193,14 @@ void RecordsMergeTest::erased_meanwhile_is_read_again()
     if (own_row_saved_before)
         QVERIFY(a.save().file.ok);
     b.read();
-    QVERIFY(erase_records(b.state, folder_).ok);
+    QVERIFY(b.file.erase().ok);
 
     a.name_newest(QStringLiteral("A"));
     const SaveResult saved = a.save();
     QVERIFY(saved.file.ok);
     QVERIFY(saved.reread);
     QCOMPARE(names(stored()), after);
-    QCOMPARE(int(a.state.record_count), int(after.size()));
+    QCOMPARE(int(a.rows.size()), int(after.size()));
     if (after.isEmpty())
         QCOMPARE(file_bytes(shared()), QByteArray("0\r\n"));  // left exactly as the eraser wrote it
 }
@@ -216,9 +217,9 @@ void RecordsMergeTest::merge_past_a_hundred_rows_writes_nothing()
     QVERIFY(!saved.wrote);
     QCOMPARE(file_bytes(shared()), full);
     // A shows the 101 rows, its own last, and the full-table message follows from the count
-    QCOMPARE(a.state.record_count, qint16(101));
-    QCOMPARE(a.table.row(100).name, QStringLiteral("B"));
-    QCOMPARE(a.table.row(101).name, QStringLiteral("A"));
+    QCOMPARE(a.rows.size(), 101);
+    QCOMPARE(a.rows[99].name, QStringLiteral("B"));
+    QCOMPARE(a.rows[100].name, QStringLiteral("A"));
 }
 
 // A copy that died holding the lock does not block the next one.

@@ -1,5 +1,5 @@
-#include "app/appstate.h"
 #include "platform/process.h"
+#include "records/recordsfile.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "recordsfixtures.h"
@@ -53,7 +53,7 @@ int in_child_with_file_limit(const std::function<int()> &act)
 
 } // namespace
 
-// The records table as a model, and the records files it is read from and saved to.
+// The records table as a model, and the records files that are read and saved for it.
 class RecordsTableTest : public QObject
 {
     Q_OBJECT
@@ -102,8 +102,7 @@ void RecordsTableTest::table_model()
     QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
     QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat")), drill_file));
-    AppState state;
-    read_records(table, state, folder_);
+    table.replace_rows(RecordsFile(folder_, QString()).read().rows);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex(), table.index(0, 0));
     QCOMPARE(changed.first().at(1).toModelIndex(), table.index(0, RecordRow::field_count - 1));
@@ -136,10 +135,7 @@ void RecordsTableTest::file_name()
     QFETCH(bool, learner_mode);
     QFETCH(QString, learner_name);
     QFETCH(QString, file);
-    AppState state;
-    state.learner_mode = learner_mode;
-    state.learner_name = learner_name;
-    QCOMPARE(records_file_name(state), file);
+    QCOMPARE(RecordsFile(folder_, learner_in_use(learner_mode, learner_name)).file_name(), file);
 }
 
 void RecordsTableTest::append_fills_newest_row_data()
@@ -164,18 +160,14 @@ void RecordsTableTest::append_fills_newest_row()
     QFETCH(QString, learner_name);
     QFETCH(int, correct_count);
     QFETCH(RecordRow, row);
-    AppState state;
-    state.learner_name = learner_name;
-    state.learner_mode = !learner_name.isEmpty();
-    state.exercise_name = QStringLiteral("たしざん");
-    state.correct_count = qint16(correct_count);
-    state.record_count = 4;
     RecordsTable table;
     fill_with_old_rows(table);
     const RecordRow old = table.row(1);
 
-    QVERIFY(append_result(table, state, today));
-    QCOMPARE(state.record_count, qint16(5));
+    QList<RecordRow> rows = table.rows(4);
+    rows.append(result_row(learner_name, QStringLiteral("たしざん"), 10 * correct_count, today));
+    table.replace_rows(rows);
+    QCOMPARE(rows.size(), 5);
     QCOMPARE(table.row(5), row);
     QCOMPARE(table.row(4), old);
     QCOMPARE(table.row(6), old);
@@ -183,26 +175,22 @@ void RecordsTableTest::append_fills_newest_row()
 
 void RecordsTableTest::drill_result_stored_byte_for_byte()
 {
-    AppState state;
-    state.exercise_name = QStringLiteral("たしざん");
-    state.correct_count = 7;
-    RecordsTable table;
-    QCOMPARE(read_records(table, state, folder_), RecordsRead::absent);
-    QVERIFY(append_result(table, state, QDate(2026, 12, 13)));
-    const SaveResult saved = save_records(table, state, folder_);
+    RecordsFile records(folder_, QString());
+    QCOMPARE(records.read().outcome, RecordsRead::absent);
+    const SaveResult saved = records.append(result_row(QString(), QStringLiteral("たしざん"), 70, QDate(2026, 12, 13)));
     QVERIFY(saved.file.ok);
     QVERIFY(saved.wrote);
     QCOMPARE(file_bytes(path(QStringLiteral("s1seiseki.dat"))), drill_file);
     QCOMPARE(files(), QStringList{QStringLiteral("s1seiseki.dat")});  // the lock is gone with the save
 
-    AppState later;
-    RecordsTable reread;
-    QCOMPARE(read_records(reread, later, folder_), RecordsRead::whole);
-    QCOMPARE(later.record_count, qint16(1));
-    QCOMPARE(reread.row(1), drill_row());
+    RecordsFile later(folder_, QString());
+    const ReadResult reread = later.read();
+    QCOMPARE(reread.outcome, RecordsRead::whole);
+    QCOMPARE(reread.rows.size(), 1);
+    QCOMPARE(reread.rows[0], drill_row());
 
     // saved again unchanged: the very same bytes
-    QVERIFY(save_records(reread, later, folder_).file.ok);
+    QVERIFY(later.save(reread.rows).file.ok);
     QCOMPARE(file_bytes(path(QStringLiteral("s1seiseki.dat"))), drill_file);
 }
 
@@ -213,13 +201,10 @@ void RecordsTableTest::files_live_in_the_data_folder_not_the_current_one()
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     QVERIFY(write_file(QStringLiteral("s1seiseki.dat"), numbered_file("3", 3)));  // must not be read
 
-    AppState state;
-    state.exercise_name = QStringLiteral("ひきざん");
-    RecordsTable table;
-    QCOMPARE(read_records(table, state, folder_), RecordsRead::absent);
-    QVERIFY(append_result(table, state));
-    QVERIFY(save_records(table, state, folder_).file.ok);
-    QVERIFY(create_empty_records_file(QStringLiteral("はなこ"), folder_).ok);
+    RecordsFile records(folder_, QString());
+    QCOMPARE(records.read().outcome, RecordsRead::absent);
+    QVERIFY(records.append(result_row(QString(), QStringLiteral("ひきざん"), 0)).file.ok);
+    QVERIFY(RecordsFile(folder_, QStringLiteral("はなこ")).create_empty().ok);
     QDir::setCurrent(before);
 
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("s1seiseki.dat")});
@@ -231,30 +216,24 @@ void RecordsTableTest::files_live_in_the_data_folder_not_the_current_one()
 void RecordsTableTest::learner_file_under_full_width_name()
 {
     const QString taro = QStringLiteral("たろう");
-    QVERIFY(create_empty_records_file(taro, folder_).ok);
+    RecordsFile records(folder_, taro);
+    QVERIFY(records.create_empty().ok);
     // the name goes into the file name unchanged, UTF-8 on this system
     QVERIFY(std::filesystem::is_regular_file(std::filesystem::path(dir_->path().toStdString()) / u8"s1たろう.dat"));
     QCOMPARE(file_bytes(path(QStringLiteral("s1たろう.dat"))), QByteArray(" 0 \r\n"));
 
-    AppState state;
-    state.learner_mode = true;
-    state.learner_name = taro;
-    state.exercise_name = QStringLiteral("たしざん");
-    state.correct_count = 10;
-    state.record_count = 9;
-    RecordsTable table;
-    QCOMPARE(read_records(table, state, folder_), RecordsRead::whole);
-    QCOMPARE(state.record_count, qint16(0));
-    QVERIFY(append_result(table, state, QDate(2026, 12, 13)));
-    QVERIFY(save_records(table, state, folder_).file.ok);
+    const ReadResult read = records.read();
+    QCOMPARE(read.outcome, RecordsRead::whole);
+    QCOMPARE(read.rows.size(), 0);
+    QVERIFY(records.append(result_row(taro, QStringLiteral("たしざん"), 100, QDate(2026, 12, 13))).file.ok);
     QCOMPARE(file_bytes(path(QStringLiteral("s1たろう.dat"))),
              QByteArray("1\r\n\"" SJIS_TARO "\"\r\n\"26/12/13\"\r\n\"" SJIS_GRADE "\"\r\n\"" SJIS_TASHIZAN
                         "\"\r\n\"100" SJIS_TEN "\"\r\n"));
     QCOMPARE(files(), QStringList{QStringLiteral("s1たろう.dat")});
 
-    QVERIFY(delete_records_file(taro, folder_).ok);
+    QVERIFY(records.remove().ok);
     QCOMPARE(files(), QStringList());
-    QVERIFY(delete_records_file(taro, folder_).ok);  // already gone
+    QVERIFY(records.remove().ok);  // already gone
 }
 
 void RecordsTableTest::reading_data()
@@ -282,14 +261,14 @@ void RecordsTableTest::reading()
         QVERIFY(QDir().mkdir(shared));
     else if (QByteArray(QTest::currentDataTag()) != "no file")
         QVERIFY(write_file(shared, file));
-    AppState state;
-    state.record_count = 42;
     RecordsTable table;
     fill_with_old_rows(table);
     const RecordRow old = table.row(1);
 
-    QCOMPARE(read_records(table, state, folder_), outcome);
-    QCOMPARE(int(state.record_count), rows);
+    const ReadResult read = RecordsFile(folder_, QString()).read();
+    QCOMPARE(read.outcome, outcome);
+    QCOMPARE(int(read.rows.size()), rows);
+    table.replace_rows(read.rows);
     for (int number = 1; number <= rows; ++number)
         QCOMPARE(table.row(number), numbered_row(number));
     for (int number = rows + 1; number <= RecordsTable::row_capacity; ++number)
@@ -300,15 +279,13 @@ void RecordsTableTest::full_table_takes_no_more_rows()
 {
     const QByteArray file = numbered_file("500", 104);
     QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat")), file));
-    AppState state;
-    RecordsTable table;
-    read_records(table, state, folder_);
-    QCOMPARE(state.record_count, qint16(RecordsTable::row_capacity));
-    state.exercise_name = QStringLiteral("ひきざん");
-    QVERIFY(!append_result(table, state, QDate(2026, 12, 13)));
-    QCOMPARE(state.record_count, qint16(RecordsTable::row_capacity));
-    QCOMPARE(table.row(103), numbered_row(103));
-    const SaveResult saved = save_records(table, state, folder_);
+    RecordsFile records(folder_, QString());
+    QCOMPARE(records.read().rows.size(), RecordsTable::row_capacity);
+    const SaveResult appended = records.append(result_row(QString(), QStringLiteral("ひきざん"), 0, QDate(2026, 12, 13)));
+    QCOMPARE(appended.rows.size(), RecordsTable::row_capacity);  // took nothing
+    QCOMPARE(appended.rows.last(), numbered_row(103));
+    QVERIFY(!appended.wrote);
+    const SaveResult saved = records.save(appended.rows);
     QVERIFY(saved.file.ok);
     QVERIFY(!saved.wrote);
     QCOMPARE(file_bytes(path(QStringLiteral("s1seiseki.dat"))), file);
@@ -318,44 +295,35 @@ void RecordsTableTest::hundred_rows_then_append_saves_nothing()
 {
     const QByteArray file = numbered_file("100", 100);
     QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat")), file));
-    AppState state;
-    state.exercise_name = QStringLiteral("100までのひきざん");
-    state.correct_count = 3;
-    RecordsTable table;
-    QCOMPARE(read_records(table, state, folder_), RecordsRead::whole);
-    QCOMPARE(state.record_count, qint16(100));
+    RecordsFile records(folder_, QString());
+    const ReadResult read = records.read();
+    QCOMPARE(read.outcome, RecordsRead::whole);
+    QCOMPARE(read.rows.size(), 100);
 
-    QVERIFY(append_result(table, state, QDate(2026, 12, 13)));
-    QCOMPARE(state.record_count, qint16(101));
-    QCOMPARE(table.row(101), row_of("", "26/12/13", "１年", "100までのひきざん", "30点"));
-    const SaveResult saved = save_records(table, state, folder_);
+    const SaveResult saved =
+        records.append(result_row(QString(), QStringLiteral("100までのひきざん"), 30, QDate(2026, 12, 13)));
+    QCOMPARE(saved.rows.size(), 101);
+    QCOMPARE(saved.rows[100], row_of("", "26/12/13", "１年", "100までのひきざん", "30点"));
     QVERIFY(saved.file.ok);
     QVERIFY(!saved.wrote);
     QCOMPARE(file_bytes(path(QStringLiteral("s1seiseki.dat"))), file);
-    // the table still shows the 101st row
-    QCOMPARE(state.record_count, qint16(101));
-    QCOMPARE(table.row(101).content, QStringLiteral("100までのひきざん"));
 
-    AppState later;
-    QCOMPARE(read_records(table, later, folder_), RecordsRead::whole);
-    QCOMPARE(later.record_count, qint16(100));
+    const ReadResult later = RecordsFile(folder_, QString()).read();
+    QCOMPARE(later.outcome, RecordsRead::whole);
+    QCOMPARE(later.rows.size(), 100);
 }
 
 void RecordsTableTest::erase_leaves_count_zero()
 {
     QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat")), numbered_file("2", 2)));
-    AppState state;
-    state.result_pending = true;
-    RecordsTable table;
-    read_records(table, state, folder_);
-    QCOMPARE(state.record_count, qint16(2));
+    RecordsFile records(folder_, QString());
+    QCOMPARE(records.read().rows.size(), 2);
 
-    QVERIFY(erase_records(state, folder_).ok);
-    QCOMPARE(state.record_count, qint16(0));
-    QVERIFY(!state.result_pending);
+    QVERIFY(records.erase().ok);
     QCOMPARE(file_bytes(path(QStringLiteral("s1seiseki.dat"))), QByteArray("0\r\n"));
-    QCOMPARE(read_records(table, state, folder_), RecordsRead::whole);
-    QCOMPARE(state.record_count, qint16(0));
+    const ReadResult reread = records.read();
+    QCOMPARE(reread.outcome, RecordsRead::whole);
+    QCOMPARE(reread.rows.size(), 0);
 }
 
 void RecordsTableTest::failed_write_keeps_old_file_data()
@@ -391,25 +359,27 @@ void RecordsTableTest::failed_write_keeps_old_file()
         QVERIFY(QDir().mkdir(shared));
     else
         QVERIFY(write_file(shared, old_file));
-    AppState state;
-    state.exercise_name = QStringLiteral("たしざん");
-    state.result_pending = true;
-    RecordsTable table;
-    read_records(table, state, folder_);
+    RecordsFile records(folder_, QString());
+    QList<RecordRow> rows = records.read().rows;
     for (int n = 0; n < 98; ++n)
-        QVERIFY(append_result(table, state, QDate(2026, 12, 13)));
-    const qint16 count = state.record_count;
-    const RecordRow newest = table.row(count);
+        rows.append(result_row(QString(), QStringLiteral("たしざん"), 0, QDate(2026, 12, 13)));
+    const qsizetype count = rows.size();
+    const RecordRow newest = rows.last();
 
     // the system's own words go to the log, the kind of failure to the caller
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot ") + logged + QLatin1Char('$')));
     FileResult result;
+    SaveResult saved;
     {
         std::unique_ptr<FileSizeLimit> no_room;
         if (size_limit >= 0)
             no_room = std::make_unique<FileSizeLimit>(rlim_t(size_limit));
-        result = operation == QStringLiteral("save") ? save_records(table, state, folder_).file
-                                                     : erase_records(state, folder_);
+        if (operation == QStringLiteral("save")) {
+            saved = records.save(rows);
+            result = saved.file;
+        } else {
+            result = records.erase();
+        }
     }
     QVERIFY(!result.ok);
     QCOMPARE(result.problem, problem);
@@ -419,10 +389,8 @@ void RecordsTableTest::failed_write_keeps_old_file()
     else
         QCOMPARE(file_bytes(shared), old_file);
     if (operation == QStringLiteral("save")) {
-        QCOMPARE(state.record_count, count);  // the table is as it was
-        QCOMPARE(table.row(count), newest);
-    } else {
-        QVERIFY(!state.result_pending);  // a failed erase still drops the pending result
+        QCOMPARE(saved.rows.size(), count);  // the rows are as they were
+        QCOMPARE(saved.rows.last(), newest);
     }
     // no half-written temporary file and no lock is left beside it
     QCOMPARE(files(), QStringList{QStringLiteral("s1seiseki.dat")});
@@ -436,7 +404,7 @@ void RecordsTableTest::leftovers_only_of_the_file_written_go()
                            QStringLiteral("s1[*]?.dat.lock.Ab12cd")};
     for (const QString &name : kept + QStringList{QStringLiteral("s1[*]?.dat.Ab12cd"), QStringLiteral("s1[*]?.dat.zz9ZZ0")})
         QVERIFY(write_file(path(name), "left"));
-    QVERIFY(create_empty_records_file(QStringLiteral("[*]?"), folder_).ok);
+    QVERIFY(RecordsFile(folder_, QStringLiteral("[*]?")).create_empty().ok);
     QStringList expected = kept + QStringList{QStringLiteral("s1[*]?.dat")};
     expected.sort();
     QCOMPARE(files(), expected);
@@ -458,16 +426,14 @@ void RecordsTableTest::save_past_the_file_size_limit()
     const QByteArray old_file = numbered_file("2", 2);
     QVERIFY(write_file(shared, old_file));
     QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat.keep1")), "not ours"));
-    RecordsTable table;
-    AppState state;
-    read_records(table, state, folder_);
-    table.replace_rows(numbered_rows(51, 150));
-    state.record_count = 100;
+    RecordsFile records(folder_, QString());
+    records.read();
+    const QList<RecordRow> rows = numbered_rows(51, 150);
 
     const int status = in_child_with_file_limit([&] {
         if (signal_ignored)
             ignore_file_size_signal();
-        const FileResult saved = save_records(table, state, folder_).file;
+        const FileResult saved = records.save(rows).file;
         return saved.ok ? 0 : saved.problem == FileProblem::disk_full ? 7 : 1;
     });
     if (signal_ignored) {
@@ -480,11 +446,11 @@ void RecordsTableTest::save_past_the_file_size_limit()
     const QStringList left = files().filter(QRegularExpression(QStringLiteral("^s1seiseki\\.dat\\.[A-Za-z0-9]{6}$")));
     QCOMPARE(left.size(), signal_ignored ? 0 : 1);
 
-    AppState later;
-    RecordsTable reread;
-    QCOMPARE(read_records(reread, later, folder_), RecordsRead::whole);  // a dead copy's lock is no obstacle
-    QCOMPARE(reread.rows(later.record_count), numbered_rows(1, 2));
-    QVERIFY(save_records(reread, later, folder_).file.ok);
+    RecordsFile later(folder_, QString());
+    const ReadResult reread = later.read();
+    QCOMPARE(reread.outcome, RecordsRead::whole);  // a dead copy's lock is no obstacle
+    QCOMPARE(reread.rows, numbered_rows(1, 2));
+    QVERIFY(later.save(reread.rows).file.ok);
     QCOMPARE(files(), (QStringList{QStringLiteral("s1seiseki.dat"), QStringLiteral("s1seiseki.dat.keep1")}));
 }
 

@@ -3,6 +3,7 @@
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "records/cp932.h"
+#include "records/recordsfile.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "screens/records/frmkekka.h"
@@ -137,6 +138,7 @@ private Q_SLOTS:
     void two_drills_give_two_rows();
     void viewing_twice_stores_once();
     void records_off_touches_no_file();
+    void loaded_records_screen_is_left_alone();
     void full_table_shows_the_101st_row_and_keeps_the_file();
     void learner_mode_caption_name_and_file();
     void name_box_refuses_what_the_file_cannot_keep();
@@ -372,6 +374,21 @@ void RecordsScreenTest::records_off_touches_no_file()
     QVERIFY(QDir(folder_.path()).entryList(QDir::Files).isEmpty());
 }
 
+// A records screen that is loaded already keeps the table of its creation: the score screen stores nothing.
+void RecordsScreenTest::loaded_records_screen_is_left_alone()
+{
+    ScreenTestEnv env;
+    const QByteArray before = *format_records(rows(2));
+    write_file(shared_file, before);
+    Screen *loaded = screens().load(ScreenName::records);
+    app_state().result_pending = true;
+    end_drill_with_records(QStringLiteral("たしざん"), 5);
+    QCOMPARE(records_screen(), loaded);
+    QVERIFY(cell(records_screen(), 2, 4).isEmpty());
+    QCOMPARE(app_state().record_count, qint16(2));
+    QCOMPARE(file_bytes(shared_file), before);
+}
+
 void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
 {
     ScreenTestEnv env;
@@ -493,13 +510,9 @@ void RecordsScreenTest::ok_keeps_a_row_another_copy_added()
     write_file(shared_file, *format_records(rows(3)));
     auto *title = open_title_with_records();
     while_shown(title->cmdseiseki, [this](frmkekka *screen) {
-        AppState other;
-        other.exercise_name = QStringLiteral("ひきざん");
-        other.correct_count = 9;
-        RecordsTable table;
-        read_records(table, other, DataFolder{folder_.path()});
-        append_result(table, other);
-        QVERIFY(save_records(table, other, DataFolder{folder_.path()}).file.ok);
+        RecordsFile other(DataFolder{folder_.path()}, QString());
+        other.read();
+        QVERIFY(other.append(result_row(QString(), QStringLiteral("ひきざん"), 90)).file.ok);
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
     const QList<RecordRow> stored = rows_in(shared_file);
@@ -517,8 +530,7 @@ void RecordsScreenTest::ok_after_another_copy_erased_reads_again_and_says_so()
     auto *title = open_title_with_records();
     env.answer(MessageAnswer::ok);
     while_shown(title->cmdseiseki, [this](frmkekka *screen) {
-        AppState other;
-        QVERIFY(erase_records(other, DataFolder{folder_.path()}).ok);
+        QVERIFY(RecordsFile(DataFolder{folder_.path()}, QString()).erase().ok);
         screen->txtnamae->setText(QStringLiteral("ゆき"));
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
@@ -553,6 +565,8 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QCOMPARE(env.boxes.size(), 3);
     QCOMPARE(env.boxes[2].text,
              QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+    QVERIFY(!app_state().result_pending);  // a failed erase still drops the pending result
+    QCOMPARE(app_state().record_count, qint16(0));
     settle();
     QVERIFY(!records_screen());
 }

@@ -1,0 +1,188 @@
+#include "records/recordsfile.h"
+
+#include "records/cp932.h"
+#include "records/recordsformat.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// The program changes a stored row only by naming it (OK names the newest row), so a row is still the
+// same row when everything but its name is unchanged.
+bool same_row(const RecordRow &a, const RecordRow &b)
+{
+    return a.date == b.date && a.grade == b.grade && a.content == b.content && a.score == b.score;
+}
+
+bool still_begins_with(const QList<RecordRow> &file, const QList<RecordRow> &known)
+{
+    return file.size() >= known.size() && std::equal(known.begin(), known.end(), file.begin(), same_row);
+}
+
+QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows)
+{
+    return rows.first(std::min<qsizetype>(rows.size(), records_row_capacity));
+}
+
+FileResult write_locked(const QString &path, const QByteArray &bytes)
+{
+    const DataFileLock lock(path);
+    if (!lock.held())
+        return lock.failure();
+    return write_whole_file(path, bytes);
+}
+
+} // namespace
+
+QString learner_in_use(bool learner_mode, const QString &learner_name)
+{
+    return learner_mode ? learner_name : QString();
+}
+
+RecordsFile::RecordsFile(DataFolder folder, QString learner) : folder_(std::move(folder)), learner_(std::move(learner))
+{
+}
+
+QString RecordsFile::file_name() const
+{
+    if (learner_.isEmpty())
+        return QStringLiteral("s1seiseki.dat");
+    return QStringLiteral("s1") + learner_ + QStringLiteral(".dat");
+}
+
+QString RecordsFile::path() const
+{
+    return folder_.file(file_name());
+}
+
+bool RecordsFile::exists() const
+{
+    return QFile::exists(path());
+}
+
+ReadResult RecordsFile::read()
+{
+    const QString file = path();
+    // A file is only ever replaced whole, so it can be read even when the lock cannot be had.
+    const DataFileLock lock(file);
+    const std::optional<QByteArray> bytes = read_whole_file(file);
+    if (!bytes) {
+        known_.clear();
+        return {{}, RecordsRead::absent};
+    }
+    const ParsedRecords parsed = parse_records(*bytes, records_row_capacity);
+    known_ = parsed.rows;
+    return {parsed.rows, parsed.damaged ? RecordsRead::damaged : RecordsRead::whole};
+}
+
+SaveResult RecordsFile::append(const RecordRow &row)
+{
+    if (known_.size() >= records_row_capacity) {
+        SaveResult full;
+        full.rows = known_;
+        return full;
+    }
+    return save(known_ + QList<RecordRow>{row});
+}
+
+SaveResult RecordsFile::save(const QList<RecordRow> &rows)
+{
+    const QString file = path();
+    SaveResult result;
+    result.rows = as_many_as_shown(rows);
+    const DataFileLock lock(file);
+    if (!lock.held()) {
+        result.file = lock.failure();
+        return result;
+    }
+
+    const QList<RecordRow> mine = result.rows;
+    const qsizetype known_count = std::min(known_.size(), mine.size());
+    const QList<RecordRow> added = mine.mid(known_count);
+    const std::optional<QByteArray> current_bytes = read_whole_file(file);
+    const QList<RecordRow> current =
+        current_bytes ? parse_records(*current_bytes, records_row_capacity).rows : QList<RecordRow>();
+
+    QList<RecordRow> merged;
+    if (still_begins_with(current, known_)) {
+        // each known row: the change made to it here, or else the file's (another copy may have named it)
+        for (qsizetype i = 0; i < known_count; ++i)
+            merged.append(mine[i] != known_[i] ? mine[i] : current[i]);
+        const QList<RecordRow> of_others = current.mid(known_.size());
+        result.rows_of_others = static_cast<int>(of_others.size());
+        merged += of_others + added;
+    } else {
+        // what was changed in the known rows cannot be placed in a file that no longer holds them
+        result.reread = true;
+        merged = current + added;
+    }
+    // a full file keeps its 100 rows; the newer ones are shown only
+    if (merged.size() > saved_rows_limit || (result.reread && added.isEmpty())) {
+        result.rows = as_many_as_shown(merged);
+        known_ = current;
+        return result;
+    }
+    const std::optional<QByteArray> bytes = format_records(merged);
+    if (!bytes) {
+        result.file = FileResult::failed(FileProblem::no_converter,
+                                         QStringLiteral("the C library cannot convert text to code page 932"));
+        qCWarning(data_files_log).noquote() << "cannot save" << file << "-" << result.file.error;
+        return result;
+    }
+    result.file = write_whole_file(file, *bytes);
+    if (!result.file.ok)
+        return result;
+    result.wrote = true;
+    result.rows = as_many_as_shown(merged);
+    // as the file will be read: a character that the file could not hold comes back as written
+    known_ = parse_records(*bytes, records_row_capacity).rows;
+    return result;
+}
+
+FileResult RecordsFile::erase()
+{
+    const FileResult written = write_locked(path(), QByteArrayLiteral("0\r\n"));
+    if (written.ok)
+        known_.clear();
+    return written;
+}
+
+FileResult RecordsFile::create_empty()
+{
+    return write_locked(path(), QByteArrayLiteral(" 0 \r\n"));
+}
+
+FileResult RecordsFile::remove()
+{
+    Q_ASSERT(!learner_.isEmpty());  // everybody's records are only ever erased
+    const QString file_path = path();
+    const DataFileLock lock(file_path);
+    if (!lock.held())
+        return lock.failure();
+    QFile file(file_path);
+    if (file.remove() || !file.exists())
+        return {};
+    qCWarning(data_files_log).noquote() << "cannot remove" << file_path << "-" << file.errorString();
+    return FileResult::failed(FileProblem::not_permitted, file.errorString());
+}
+
+RecordRow result_row(const QString &name, const QString &exercise, int points, QDate today)
+{
+    return {name, record_date_text(today), QStringLiteral("１年"), exercise,
+            QString::number(points) + QStringLiteral("点")};
+}
+
+QString record_date_text(QDate date)
+{
+    return date.toString(QStringLiteral("yy/MM/dd")).left(8);
+}
+
+bool name_is_storable(const QString &name)
+{
+    if (name.contains(QLatin1Char('"')))
+        return false;
+    const Cp932Text encoded = to_cp932(name);
+    return encoded.converter_found && encoded.unencodable.isEmpty() && from_cp932(encoded.bytes) == name;
+}
