@@ -11,5 +11,6 @@ Screen *start_exercise(int index);
 // The title screen opens and `leaving` closes.
 void back_to_title(ScreenName leaving);
 
-// The one way every exercise ends its drill: judging off, the score screen opens, the exercise closes.
+// The one way every drill ends (the exercise screen base calls it once it has stored correct_count):
+// judging off, the score screen opens, the exercise closes.
 void end_drill(ScreenName exercise);

@@ -2,10 +2,11 @@
 
 #include "app/screen.h"
 
+class DrillEngine;
 class RandomSource;
 
 // Base of every exercise screen: the learner caption, the screen's random source, the answer guard,
-// the way back to the title screen and the end of the drill.
+// the way back to the title screen, and the drill's start again and end.
 //
 // A new exercise: exercises/<name>/ with its engine (core library), its screen deriving from this class
 // (UI library), its texts header and CMakeLists.txt, plus one registration line in program/screenregistry.cpp.
@@ -40,10 +41,19 @@ protected:
 
     // ちがうもんだい: the title screen opens and this screen closes.
     void back_to_title();
-    // After the tenth problem: judging off, the score screen opens, this screen closes.
-    void finish_drill();
+
+    // A problem is done: the drill moves on. true: that was the tenth, so the drill has ended (correct_count
+    // holds the engine's right answers, judging is off, the score screen is open and this screen closed) and the
+    // handler returns at once; false: the screen draws and shows the next problem.
+    bool advance_drill();
+    // もういちど, やりなおし: the engine starts the drill again and correct_count is 0; the screen then draws and
+    // shows problem 1.
+    void restart_drill();
 
 private:
+    // The screen's engine, whose drill this base moves on, starts again and ends.
+    virtual DrillEngine &drill_engine() = 0;
+
     RandomSource &random_;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };

@@ -50,8 +50,10 @@ private:
     void answer_wrong();
     void show_hint();
     void judge_hint();
+    // Leaves the problem: after the tenth the drill ends, otherwise the next one shows with the same sign.
     void next_problem();
     void show_problem();
+    DrillEngine &drill_engine() override { return engine_; }
 
     CarryEngine engine_;
     QWidget *hint_area_ = nullptr;  // pichinto's client area

@@ -70,6 +70,7 @@ private:
     void show_mark(bool right);
     // A problem command: store the setting, then a new problem at once; counters stay.
     void change_problem(CountingEngine::Difficulty difficulty, CountingEngine::PictureGroup group);
+    DrillEngine &drill_engine() override { return engine_; }
 
     CountingEngine engine_;
     QWidget *grid_ = nullptr;  // picmon's client area inside its border: the slots' coordinates

@@ -65,6 +65,7 @@ private:
     void show_feedback(bool right);
     void hide_feedback();
     void restart();
+    DrillEngine &drill_engine() override { return engine_; }
 
     PairsEngine engine_;
 };

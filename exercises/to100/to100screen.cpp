@@ -236,9 +236,8 @@ void frm1nentasu2::judge_answer()
     if (!begin_judging())
         return;
     cmdtasikame->setEnabled(false);
-    const bool right = engine_.judge() == To100Engine::Verdict::right;
+    const bool right = engine_.judge_answer() == To100Engine::Verdict::right;
     if (right) {
-        app_state().correct_count = engine_.counter().right_answers();
         lblyattane->setText(engine_.praise_line());
         colour_label(lblyattane, red);
         play_cue(Cue::correct, PlayMode::async);
@@ -260,10 +259,8 @@ void frm1nentasu2::judge_answer()
 
 void frm1nentasu2::next_problem()
 {
-    if (engine_.advance()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     new_problem();
     lblkai->setText(QString::number(engine_.counter().problem_number()));
     cmdtasikame->setEnabled(true);
@@ -277,8 +274,7 @@ void frm1nentasu2::restart()
     take_over();
     lblyattane->hide();
     cmdtasikame->setEnabled(true);
-    engine_.restart();
-    app_state().correct_count = engine_.counter().right_answers();
+    restart_drill();
     new_problem();
     lblkai->setText(QStringLiteral("1"));
     // The check button lost the focus when it was disabled for the judgement that was dropped.

@@ -58,6 +58,7 @@ private:
     void next_problem();
     void restart();
     void show_picture(const QString &picture);
+    DrillEngine &drill_engine() override { return engine_; }
 
     To100Engine engine_;
     PictureArea *area_ = nullptr;

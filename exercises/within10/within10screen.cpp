@@ -232,31 +232,26 @@ void frm1nentasu::answer(int digit)
         return;
     timer1->stop();
     new_answer();
-    if (engine_.is_right(digit))
+    if (engine_.judge_answer(digit))
         answer_right();
     else
         answer_wrong();
     if (!answer_pause(2))
         return;  // closed, or もういちど took over meanwhile
     hide_feedback();
-    if (engine_.advance()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     resume_play();
     new_problem();
-    lblkai->setText(QString::number(engine_.problem_number()));
+    lblkai->setText(QString::number(engine_.counter().problem_number()));
 }
 
 void frm1nentasu::answer_right()
 {
     play_cue(Cue::correct, PlayMode::async);
-    AppState &state = app_state();
-    engine_.count_right();
-    state.correct_count = engine_.right_answers();
     pic1->hide();
     imgyattane[static_cast<std::size_t>(engine_.draw_praise_picture())]->show();
-    lblten->setText(QString::number(state.points()));
+    lblten->setText(QString::number(engine_.counter().points()));
 }
 
 void frm1nentasu::answer_wrong()
@@ -293,8 +288,7 @@ void frm1nentasu::restart()
         hide_feedback();
         resume_play();
     }
-    engine_.restart();
-    app_state().correct_count = engine_.right_answers();
+    restart_drill();
     lblten->setText(QStringLiteral("0"));
     lblkai->setText(QStringLiteral("1"));
     new_problem();

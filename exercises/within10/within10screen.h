@@ -67,6 +67,7 @@ private:
     void restart();
     void move_labels();
     void show_label_positions();
+    DrillEngine &drill_engine() override { return engine_; }
 
     Within10Engine engine_;
     QWidget *play_area_ = nullptr;  // inside pic1's border: the labels' coordinates and clip

@@ -220,7 +220,7 @@ void CarryScreenTest::whole_drill_from_the_title_screen()
         settle();
         if (n + 1 < drill.size()) {
             QVERIFY(!screen->pichinto->isVisible());
-            QCOMPARE(app_state().correct_count, qint16(right));
+            QCOMPARE(screen->engine().counter().right_answers(), right);
             QVERIFY(!app_state().judging);
         }
     }
@@ -329,7 +329,7 @@ void CarryScreenTest::hint_panel()
                                 QStringLiteral("よくできました。/#0000ff/o")}));
     QVERIFY(!screen->pichinto->isVisible());
     QCOMPARE(screen->lblmondaisu->text(), QStringLiteral("だい 2 もん"));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(random.left(), 0);
     QCOMPARE(player.calls.size(), 3);
     QCOMPARE(player.calls.last().cue, Cue::correct);
@@ -382,7 +382,7 @@ void CarryScreenTest::right_answer_shows_mark_and_praise()
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].praise, QStringLiteral("ピンポン。20 てん"));
     QCOMPARE(seen[1].praise_colour, QColor(0, 0, 0xFF));
-    QCOMPARE(app_state().correct_count, qint16(2));
+    QCOMPARE(screen->engine().counter().right_answers(), 2);
     QCOMPARE(random.left(), 0);
 }
 
@@ -419,7 +419,7 @@ void CarryScreenTest::clicks_while_judging_are_lost()
     QVERIFY(screen->pichinto->isVisible());
     QCOMPARE(screen->lblkotae2->text(), QString());
     QCOMPARE(screen->lblmondaisu->text(), QStringLiteral("だい 1 もん"));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(random.left(), 0);
     QCOMPARE(carry_screen(), screen);
     QVERIFY(!screens().loaded(ScreenName::title));

@@ -220,11 +220,11 @@ void PairsScreenTest::wrong_panel_shows_the_split()
     QCOMPARE(panels[0].background, right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF));
     QCOMPARE(player.calls.size(), 1);
     QCOMPARE(player.calls[0].cue, right ? Cue::correct : Cue::wrong);
-    QCOMPARE(app_state().correct_count, qint16(right ? 1 : 0));
+    QCOMPARE(screen->engine().counter().right_answers(), right ? 1 : 0);
     // the next problem follows, the panel gone
     QVERIFY(!screen->picten->isVisible());
     QVERIFY(screen->picten->printed().isEmpty());
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
     QCOMPARE(screen->la1->text(), QStringLiteral("2"));
     QCOMPARE(screen->pic4->printed().size(), 1);  // the joiners drawn again
 }
@@ -254,15 +254,15 @@ void PairsScreenTest::empty_box_message_keeps_the_digit()
     QVERIFY(!app_state().judging);
     QVERIFY(env.pacer.pauses.isEmpty());
     QVERIFY(player.calls.isEmpty());
-    QCOMPARE(screen->engine().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 1);
 
     // not an answer: the next digit fills the other box and the problem is judged as usual
     draws.random.add(problem_draws({0, 1, 1}));
     type(QStringLiteral("4"));
     QCOMPARE(box_text(screen, 1), QStringLiteral("4"));
     press_key(Qt::Key_Return);
-    QCOMPARE(app_state().correct_count, qint16(1));
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
 }
 
 void PairsScreenTest::digit_typed_during_a_panel_lands_in_the_entry_box()
@@ -289,7 +289,7 @@ void PairsScreenTest::digit_typed_during_a_panel_lands_in_the_entry_box()
     env.pacer.during = nullptr;
 
     QCOMPARE(env.pacer.pauses, QList<int>{2});
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
     QCOMPARE(box_text(screen, 0), QString());
     QCOMPARE(box_text(screen, 1), QString());
     // the next problem's first digit goes into box 1
@@ -330,7 +330,7 @@ void PairsScreenTest::buttons_and_keys_fill_the_boxes()
     click(screen->cmd1[4]);
     draws.random.add(problem_draws({0, 1, 1}));
     click(screen->cmdtasikame);
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(player.calls.size(), 1);
     QCOMPARE(player.calls[0].cue, Cue::correct);
 }
@@ -348,8 +348,8 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
         type(QStringLiteral("22"));
         press_key(Qt::Key_Return);
     }
-    QCOMPARE(screen->engine().problem_number(), 6);
-    QCOMPARE(app_state().correct_count, qint16(5));
+    QCOMPARE(screen->engine().counter().problem_number(), 6);
+    QCOMPARE(screen->engine().counter().right_answers(), 5);
 
     // もういちど during the panel of problem 6: that answer's remaining steps are dropped
     type(QStringLiteral("5"));  // box 0; the entry box is 1 from here on
@@ -361,7 +361,8 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
     env.pacer.during = nullptr;
     QCOMPARE(random.left(), 0);
     QCOMPARE(env.pacer.pauses.size(), 6);
-    QCOMPARE(screen->engine().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(app_state().correct_count, qint16(0));
     QVERIFY(!app_state().judging);
     QVERIFY(!screen->picten->isVisible());
@@ -392,8 +393,8 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
     press_key(Qt::Key_Return);
     random.add(problem_draws({3, 4, 5}));
     again->mnumoitido->trigger();
-    QCOMPARE(again->engine().problem_number(), 1);
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(again->engine().counter().problem_number(), 1);
+    QCOMPARE(again->engine().counter().right_answers(), 0);
     QCOMPARE(again->la1->text(), QStringLiteral("9"));
 }
 

@@ -318,8 +318,9 @@ void Within10ScreenTest::again_resets_counters_and_keeps_speed()
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("8"));
+    QCOMPARE(screen->engine().counter().right_answers(), qint16(0));
     QCOMPARE(app_state().correct_count, qint16(0));
-    QCOMPARE(screen->engine().problem_number(), qint16(1));
+    QCOMPARE(screen->engine().counter().problem_number(), qint16(1));
     QCOMPARE(screen->engine().speed_step(), qint16(2));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(screen->im[static_cast<std::size_t>(i)]->pos(), before[i]);
@@ -354,7 +355,7 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
     click(screen->im[4]);
     env.pacer.during = nullptr;
     QCOMPARE(random.left(), 0);
-    QCOMPARE(screen->engine().problem_number(), qint16(1));
+    QCOMPARE(screen->engine().counter().problem_number(), qint16(1));
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("3"));
