@@ -4,7 +4,7 @@
 
 class Screen;
 
-// Opens the exercise of catalogue entry `index` (0..7), then stores its sign, as the title screen starts one:
+// Opens the exercise of catalogue entry `index`, then stores its sign, as the title screen starts one:
 // the exercise reads the sign when it becomes active, after the opening handler.
 Screen *start_exercise(int index);
 

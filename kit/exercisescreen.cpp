@@ -81,3 +81,10 @@ void ExerciseScreen::restart_drill()
     drill_engine().restart();
     app_state().correct_count = 0;
 }
+
+void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries)
+{
+    screens().register_screen(name, std::move(make));
+    for (const ExerciseEntry &entry : entries)
+        add_catalogue_entry({entry.list_text, entry.sign, name});
+}

@@ -70,7 +70,14 @@ void place_copy(QWidget *copy, const QWidget *first, double left, double top)
 
 } // namespace
 
-frmtasu3::frmtasu3() : ExerciseScreen(ScreenName::carry), engine_(random(), run_answer_colours())
+void register_carry_exercise()
+{
+    register_exercise(frmtasu3::name, [] { return new frmtasu3; },
+                      {{carry_texts::adding_list_text(), plus_sign()},
+                       {carry_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frmtasu3::frmtasu3() : ExerciseScreen(name), engine_(random(), run_answer_colours())
 {
     make_controls();
     make_menus();

@@ -16,6 +16,8 @@ class frmtasu3 : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frmtasu3"};
+
     frmtasu3();
 
     const CarryEngine &engine() const { return engine_; }
@@ -60,3 +62,6 @@ private:
     float scale_ = 1.0f;
     int clicked_ = 0;
 };
+
+// Catalogue entries くりあがりのあるたしざん and くりざがりのあるひきざん and the screen frmtasu3.
+void register_carry_exercise();

@@ -56,7 +56,12 @@ void SlotPicture::show_picture(const QString &file)
     load(file);
 }
 
-frmren1::frmren1() : ExerciseScreen(ScreenName::counting), engine_(random())
+void register_counting_exercise()
+{
+    register_exercise(frmren1::name, [] { return new frmren1; }, {{counting_texts::list_text(), QString()}});
+}
+
+frmren1::frmren1() : ExerciseScreen(name), engine_(random())
 {
     make_controls();
     make_menus();

@@ -33,6 +33,8 @@ class frmren1 : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frmren1"};
+
     frmren1();
 
     const CountingEngine &engine() const { return engine_; }
@@ -76,3 +78,6 @@ private:
     QWidget *grid_ = nullptr;  // picmon's client area inside its border: the slots' coordinates
     float scale_ = 1;
 };
+
+// Catalogue entry いくつかな and the screen frmren1.
+void register_counting_exercise();

@@ -74,7 +74,12 @@ void show_first(const std::array<QSvgWidget *, N> &copies, int count)
 
 } // namespace
 
-frmikutu::frmikutu() : ExerciseScreen(ScreenName::pairs), engine_(random())
+void register_pairs_exercise()
+{
+    register_exercise(frmikutu::name, [] { return new frmikutu; }, {{pairs_texts::list_text(), QString()}});
+}
+
+frmikutu::frmikutu() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(fixed_border_window);
     make_controls();

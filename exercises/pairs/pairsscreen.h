@@ -19,6 +19,7 @@ class frmikutu : public ExerciseScreen
 public:
     static constexpr int copy_count = 10;
     static constexpr int feedback_seconds = 2;
+    static constexpr ScreenName name{"frmikutu"};
 
     frmikutu();
 
@@ -69,3 +70,6 @@ private:
 
     PairsEngine engine_;
 };
+
+// Catalogue entry いくつといくつ and the screen frmikutu.
+void register_pairs_exercise();

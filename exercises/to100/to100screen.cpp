@@ -38,7 +38,14 @@ bool is_answer_key(const QString &text)
 
 } // namespace
 
-frm1nentasu2::frm1nentasu2() : ExerciseScreen(ScreenName::to100), engine_(random())
+void register_to100_exercise()
+{
+    register_exercise(frm1nentasu2::name, [] { return new frm1nentasu2; },
+                      {{to100_texts::adding_list_text(), plus_sign()},
+                       {to100_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frm1nentasu2::frm1nentasu2() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();

@@ -18,6 +18,7 @@ class frm1nentasu2 : public ExerciseScreen
 public:
     static constexpr int digit_count = 10;
     static constexpr int praise_seconds = 1;
+    static constexpr ScreenName name{"frm1nentasu2"};
 
     frm1nentasu2();
 
@@ -65,3 +66,6 @@ private:
     QString picture_;
     QSize client_;
 };
+
+// Catalogue entries 100までのたしざん and 100までのひきざん and the screen frm1nentasu2.
+void register_to100_exercise();

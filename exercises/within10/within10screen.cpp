@@ -33,7 +33,14 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
 
 } // namespace
 
-frm1nentasu::frm1nentasu() : ExerciseScreen(ScreenName::within10), engine_(random())
+void register_within10_exercise()
+{
+    register_exercise(frm1nentasu::name, [] { return new frm1nentasu; },
+                      {{within10_texts::adding_list_text(), plus_sign()},
+                       {within10_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frm1nentasu::frm1nentasu() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();

@@ -18,6 +18,8 @@ class frm1nentasu : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frm1nentasu"};
+
     frm1nentasu();
 
     const Within10Engine &engine() const { return engine_; }
@@ -74,3 +76,6 @@ private:
     double label_size_ = 0;
     int client_height_ = 0;
 };
+
+// Catalogue entries たしざん and ひきざん and the screen frm1nentasu.
+void register_within10_exercise();

@@ -25,7 +25,9 @@ public:
 class KitScreen final : public ExerciseScreen
 {
 public:
-    KitScreen() : ExerciseScreen(ScreenName::counting)
+    static constexpr ScreenName name{"kitscreen"};
+
+    KitScreen() : ExerciseScreen(name)
     {
         set_caption(QStringLiteral("ためし"));
         answer_button = new QPushButton(QStringLiteral("こたえ"), this);
@@ -70,8 +72,8 @@ private:
 
 KitScreen *open_kit_screen()
 {
-    screens().register_screen(ScreenName::counting, [] { return new KitScreen; });
-    return open_screen<KitScreen>(ScreenName::counting);
+    screens().register_screen(KitScreen::name, [] { return new KitScreen; });
+    return open_screen<KitScreen>(KitScreen::name);
 }
 
 } // namespace

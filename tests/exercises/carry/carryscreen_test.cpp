@@ -55,7 +55,7 @@ public:
 
 frmtasu3 *carry_screen()
 {
-    return static_cast<frmtasu3 *>(screens().loaded(ScreenName::carry));
+    return static_cast<frmtasu3 *>(screens().loaded(frmtasu3::name));
 }
 
 void click(QAbstractButton *button)
@@ -490,7 +490,7 @@ void CarryScreenTest::layout_scales_design_values_data()
 void CarryScreenTest::layout_scales_design_values()
 {
     QFETCH(int, client_height);
-    ScreenTestEnv env(display_for_client_height(ScreenName::carry, 1600, client_height));
+    ScreenTestEnv env(display_for_client_height(frmtasu3::name, 1600, client_height));
     ScreenDraws draws(adding(8, 5));
     frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
     QCOMPARE(client_size(screen).height(), client_height);
@@ -560,7 +560,7 @@ void CarryScreenTest::caption()
     app_state().records_enabled = records;
     app_state().learner_name = learner;
     app_state().learner_mode = !learner.isEmpty();
-    Screen *screen = screens().open(ScreenName::carry);
+    Screen *screen = screens().open(frmtasu3::name);
     app_state().operator_sign = QStringLiteral("－");
     activate(screen);
     QCOMPARE(screen->windowTitle(), expected);

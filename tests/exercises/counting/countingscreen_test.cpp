@@ -74,7 +74,7 @@ QString problem_text(int number)
 
 frmren1 *open_counting()
 {
-    return open_screen<frmren1>(ScreenName::counting);
+    return open_screen<frmren1>(frmren1::name);
 }
 
 void click(QPushButton *button)
@@ -175,7 +175,7 @@ void CountingScreenTest::whole_drill_from_the_title_screen()
     QCOMPARE(random.left(), 0);
     QCOMPARE(env.pacer.pauses, QList<int>(20, 1));
     QCOMPARE(player.calls.size(), 10);
-    QVERIFY(!screens().loaded(ScreenName::counting));
+    QVERIFY(!screens().loaded(frmren1::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(right, 8);
@@ -259,7 +259,7 @@ void CountingScreenTest::reopening_starts_easy_with_animals()
     random.add(problem_draws(7, 4, 0.0));
     click(score->Command1);  // もういちどする
     settle();
-    auto *again = static_cast<frmren1 *>(screens().loaded(ScreenName::counting));
+    auto *again = static_cast<frmren1 *>(screens().loaded(frmren1::name));
     QVERIFY(!first);  // closed at the end of the drill: a new screen, not the old one shown again
     QVERIFY(again);
     activate(again);
@@ -460,7 +460,7 @@ void CountingScreenTest::layout_data()
 void CountingScreenTest::layout()
 {
     QFETCH(int, client_height);
-    ScreenTestEnv env(display_for_client_height(ScreenName::counting, 2000, client_height));
+    ScreenTestEnv env(display_for_client_height(frmren1::name, 2000, client_height));
     ScreenDraws draws(problem_draws(20, 0));
     frmren1 *screen = open_counting();
     QCOMPARE(screen->centralWidget()->height(), client_height);

@@ -176,7 +176,7 @@ void PairsScreenTest::drill_typed_from_the_keyboard()
     }
     QCOMPARE(player.calls.size(), 10);
     QCOMPARE(expected_panels[9], praise_lines(70));  // the final points on the last panel
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QStringLiteral("70"));
@@ -380,14 +380,14 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
         press_key(Qt::Key_Return);
     }
     settle();
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
     QVERIFY(screens().loaded(ScreenName::score));
     QCOMPARE(app_state().correct_count, qint16(10));
 
     // and もういちど between answers
     screens().reset();
     random.add(problem_draws({0, 2, 2}));
-    frmikutu *again = open_screen<frmikutu>(ScreenName::pairs);
+    frmikutu *again = open_screen<frmikutu>(frmikutu::name);
     random.add(problem_draws({1, 2, 2}));
     type(QStringLiteral("22"));
     press_key(Qt::Key_Return);
@@ -436,7 +436,7 @@ void PairsScreenTest::close_box_ends_the_program()
     screen->close();
     settle();
     QCOMPARE(env.ends, 1);
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
 }
 
 void PairsScreenTest::f10_opens_the_menu()
@@ -499,9 +499,9 @@ void PairsScreenTest::problem_shows_groups_and_fruit()
 
 void PairsScreenTest::layout_at_reference_height()
 {
-    ScreenTestEnv env(display_for_client_height(ScreenName::pairs, 1000, 579));
+    ScreenTestEnv env(display_for_client_height(frmikutu::name, 1000, 579));
     ScreenDraws draws(problem_draws({0, 1, 1}));
-    auto *screen = open_screen<frmikutu>(ScreenName::pairs);
+    auto *screen = open_screen<frmikutu>(frmikutu::name);
     // a = 115, s = 69, F(k) = k; p = 49.83
     const QList<std::tuple<QWidget *, QRect, int>> controls{
         {screen->pic1, QRect(0, 0, 500, 150), 24},       {screen->pic4, QRect(0, 127, 500, 59), 40},
@@ -568,7 +568,7 @@ void PairsScreenTest::caption()
     app_state().records_enabled = records;
     app_state().learner_name = learner;
     app_state().learner_mode = !learner.isEmpty();
-    QCOMPARE(open_screen<frmikutu>(ScreenName::pairs)->windowTitle(), caption);
+    QCOMPARE(open_screen<frmikutu>(frmikutu::name)->windowTitle(), caption);
 }
 
 QTEST_MAIN(PairsScreenTest)

@@ -76,7 +76,7 @@ void type(const QString &text)
 frm1nentasu2 *open_to100(int index)
 {
     app_state().exercise_index = static_cast<qint16>(index);
-    auto *screen = static_cast<frm1nentasu2 *>(screens().open(ScreenName::to100));
+    auto *screen = static_cast<frm1nentasu2 *>(screens().open(frm1nentasu2::name));
     app_state().operator_sign = catalogue_entry(index).sign;
     activate(screen);
     return screen;
@@ -141,7 +141,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     QCOMPARE(title->List1->currentRow(), index);
     random.add(draws_for(adding, problems[0]));
     press_key(Qt::Key_Return);
-    auto *screen = static_cast<frm1nentasu2 *>(screens().loaded(ScreenName::to100));
+    auto *screen = static_cast<frm1nentasu2 *>(screens().loaded(frm1nentasu2::name));
     QVERIFY(screen);
     QVERIFY(activate(screen));
     QCOMPARE(screen->lbltasu->text(), adding ? QStringLiteral("＋") : QStringLiteral("－"));
@@ -172,7 +172,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     }
 
     QCOMPARE(random.left(), 0);
-    QVERIFY(!screens().loaded(ScreenName::to100));
+    QVERIFY(!screens().loaded(frm1nentasu2::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
@@ -444,7 +444,7 @@ void To100ScreenTest::other_exercise_during_praise_touches_nothing_closed()
 
 void To100ScreenTest::layout_at_reference_height()
 {
-    ScreenTestEnv env(display_for_client_height(ScreenName::to100, 1000, 569));
+    ScreenTestEnv env(display_for_client_height(frm1nentasu2::name, 1000, 569));
     ScreenDraws draws(plus_draws({10, 1}));
     frm1nentasu2 *screen = open_to100(adding_entry);
     QCOMPARE(screen->centralWidget()->height(), 569);
