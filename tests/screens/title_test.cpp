@@ -300,6 +300,7 @@ void TitleTest::returning_resets_the_screen()
 {
     ScreenTestEnv env;
     frmhyosi *title = open_title();
+    const QPointer<frmhyosi> first(title);
     title->List1->setCurrentRow(5);
     QTest::mouseClick(title->op2, Qt::LeftButton);
     app_state().learner_name = QStringLiteral("さくら");
@@ -314,7 +315,7 @@ void TitleTest::returning_resets_the_screen()
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
-    QVERIFY(again != title);
+    QVERIFY(!first);  // closed when the exercise started: a new screen, whatever address it got
     QCOMPARE(again->List1->currentRow(), 0);
     QCOMPARE(app_state().exercise_index, qint16(0));
     QCOMPARE(app_state().sound_off, qint16(0));
