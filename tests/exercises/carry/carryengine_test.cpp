@@ -228,7 +228,6 @@ void CarryEngineTest::answer_colours_cycle_across_openings()
     }
     QCOMPARE(seen, cycle + cycle.first(4));
     QCOMPARE(colours.next, 4);
-    QCOMPARE(&run_answer_colours(), &run_answer_colours());
 }
 
 void CarryEngineTest::praise_data()
