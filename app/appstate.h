@@ -6,7 +6,7 @@
 // What the screens hand to one another. One instance for the whole run (app_state()).
 struct AppState
 {
-    qint16 exercise_index = 0;  // 0..7, the title screen's list selection
+    qint16 exercise_index = 0;  // catalogue index of the title screen's list selection
     QString exercise_name;      // list text of the exercise started last
     QString operator_sign;      // "＋" or "－" for the arithmetic exercises
     qint16 correct_count = 0;   // right answers in the current drill; points are 10 × this

@@ -1,22 +1,41 @@
 #include "app/catalogue.h"
 
-const std::array<CatalogueEntry, catalogue_size> &exercise_catalogue()
+#include <algorithm>
+
+namespace {
+
+std::vector<CatalogueEntry> &entries()
 {
-    static const std::array<CatalogueEntry, catalogue_size> entries{{
-        {QStringLiteral("いくつかな"), QString(), ScreenName::counting},
-        {QStringLiteral("いくつといくつ"), QString(), ScreenName::pairs},
-        {QStringLiteral("たしざん"), plus_sign(), ScreenName::within10},
-        {QStringLiteral("ひきざん"), minus_sign(), ScreenName::within10},
-        {QStringLiteral("くりあがりのあるたしざん"), plus_sign(), ScreenName::carry},
-        {QStringLiteral("くりざがりのあるひきざん"), minus_sign(), ScreenName::carry},
-        {QStringLiteral("100までのたしざん"), plus_sign(), ScreenName::to100},
-        {QStringLiteral("100までのひきざん"), minus_sign(), ScreenName::to100},
-    }};
-    return entries;
+    static std::vector<CatalogueEntry> catalogue;
+    return catalogue;
+}
+
+} // namespace
+
+const std::vector<CatalogueEntry> &exercise_catalogue()
+{
+    return entries();
+}
+
+int catalogue_size()
+{
+    return static_cast<int>(entries().size());
 }
 
 const CatalogueEntry &catalogue_entry(int index)
 {
-    Q_ASSERT(index >= 0 && index < catalogue_size);
-    return exercise_catalogue()[static_cast<std::size_t>(index)];
+    Q_ASSERT(index >= 0 && index < catalogue_size());
+    return entries()[static_cast<std::size_t>(index)];
+}
+
+void add_catalogue_entry(const CatalogueEntry &entry)
+{
+    Q_ASSERT(std::none_of(entries().begin(), entries().end(),
+                          [&entry](const CatalogueEntry &known) { return known.list_text == entry.list_text; }));
+    entries().push_back(entry);
+}
+
+void clear_catalogue()
+{
+    entries().clear();
 }

@@ -35,7 +35,7 @@ public:
 
     Screen *loaded(ScreenName name) const;
 
-    // Opens the screen of catalogue entry `index` (0..7).
+    // Opens the screen of catalogue entry `index` (0 <= index < catalogue_size()).
     Screen *open_exercise(int index);
 
     // All screens vanish at once, no closing actions run, and the program ends.

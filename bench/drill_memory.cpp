@@ -61,7 +61,7 @@ int play_drill(frm1nentasu *game, int drill)
     activate(game);
     int right = 0;
     for (int n = 0; n < 10; ++n) {
-        if (screens().loaded(ScreenName::within10) != game)
+        if (screens().loaded(frm1nentasu::name) != game)
             fail("the game closed before its tenth answer", drill);
         const int answer = game->engine().answer();
         const bool click_right = n % 3 != 1;
@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
             QTest::mouseClick(title->cmdok, Qt::LeftButton);
             settle();
         }
-        auto *game = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+        auto *game = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
         if (!game)
             fail("no game screen", drill);
         const int right = play_drill(game, drill);

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // Where a drill of ten problems stands: the problem number and the right answers so far.
-// Every engine keeps one; the screen copies right_answers() into correct_count for the score screen.
+// Every engine keeps one (DrillEngine); the exercise screen hands right_answers() to the end of the drill.
 class DrillCounter
 {
 public:
@@ -12,6 +12,7 @@ public:
     qint16 problem_number() const { return problem_number_; }  // 1..10 while the drill runs, 11 once it is over
     qint16 right_answers() const { return right_answers_; }    // 0..10
     bool finished() const { return problem_number_ > drill_length; }
+    qint16 points() const { return static_cast<qint16>(10 * right_answers_); }  // 10 for each right answer
 
     void count_right()
     {

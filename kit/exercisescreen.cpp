@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/drill.h"
+#include "kit/drillengine.h"
 #include "kit/exercisetexts.h"
 #include "kit/randomsource.h"
 
@@ -65,7 +66,25 @@ void ExerciseScreen::back_to_title()
     ::back_to_title(screen_name());
 }
 
-void ExerciseScreen::finish_drill()
+bool ExerciseScreen::advance_drill()
 {
+    if (!drill_engine().advance())
+        return false;
+    // The one place where a drill's right answers reach the shared state for the score and records screens.
+    app_state().correct_count = drill_engine().counter().right_answers();
     end_drill(screen_name());
+    return true;
+}
+
+void ExerciseScreen::restart_drill()
+{
+    drill_engine().restart();
+    app_state().correct_count = 0;
+}
+
+void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries)
+{
+    screens().register_screen(name, std::move(make));
+    for (const ExerciseEntry &entry : entries)
+        add_catalogue_entry({entry.list_text, entry.sign, name});
 }

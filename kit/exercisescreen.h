@@ -1,14 +1,21 @@
 #pragma once
 
 #include "app/screen.h"
+#include "app/screenops.h"
 
+#include <initializer_list>
+
+class DrillEngine;
 class RandomSource;
 
 // Base of every exercise screen: the learner caption, the screen's random source, the answer guard,
-// the way back to the title screen and the end of the drill.
+// the way back to the title screen, and the drill's start again and end.
 //
-// A new exercise: exercises/<name>/ with its engine (core library), its screen deriving from this class
-// (UI library), its texts header and CMakeLists.txt, plus one registration line in program/screenregistry.cpp.
+// A new exercise is its folder exercises/<name>/: its engine deriving from DrillEngine (core library), its screen
+// deriving from this class (UI library) with a static `name`, drill_engine() and a register_<name>_exercise() that
+// calls register_exercise, its texts header and CMakeLists.txt; outside it, <name> in the list in
+// exercises/CMakeLists.txt. Its tests: tests/exercises/<name>/ and one add_subdirectory line in
+// tests/exercises/CMakeLists.txt (the README names the shared tables they join).
 class ExerciseScreen : public Screen
 {
     Q_OBJECT
@@ -40,10 +47,30 @@ protected:
 
     // ちがうもんだい: the title screen opens and this screen closes.
     void back_to_title();
-    // After the tenth problem: judging off, the score screen opens, this screen closes.
-    void finish_drill();
+
+    // A problem is done: the drill moves on. true: that was the tenth, so the drill has ended (correct_count
+    // holds the engine's right answers, judging is off, the score screen is open and this screen closed) and the
+    // handler returns at once; false: the screen draws and shows the next problem.
+    bool advance_drill();
+    // もういちど, やりなおし: the engine starts the drill again and correct_count is 0; the screen then draws and
+    // shows problem 1.
+    void restart_drill();
 
 private:
+    // The screen's engine, whose drill this base moves on, starts again and ends.
+    virtual DrillEngine &drill_engine() = 0;
+
     RandomSource &random_;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };
+
+// One catalogue entry of an exercise: its list text and the operator_sign it stores (empty: left as it was).
+struct ExerciseEntry
+{
+    QString list_text;
+    QString sign;
+};
+
+// Makes an exercise screen openable under `name` and appends its catalogue entries, in order. Each exercise's
+// register_<name>_exercise() calls it once; register_exercises() calls those in the catalogue's order.
+void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries);

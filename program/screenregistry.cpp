@@ -1,11 +1,7 @@
 #include "program/screenregistry.h"
 
 #include "app/screenops.h"
-#include "exercises/carry/carryscreen.h"
-#include "exercises/counting/countingscreen.h"
-#include "exercises/pairs/pairsscreen.h"
-#include "exercises/to100/to100screen.h"
-#include "exercises/within10/within10screen.h"
+#include "exercises/exerciseregistry.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
 #include "screens/records/frmkekka.h"
@@ -23,9 +19,5 @@ void register_all_screens(const DataFolder &data)
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });
     ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
-    ops.register_screen(ScreenName::counting, [] { return new frmren1; });
-    ops.register_screen(ScreenName::pairs, [] { return new frmikutu; });
-    ops.register_screen(ScreenName::within10, [] { return new frm1nentasu; });
-    ops.register_screen(ScreenName::carry, [] { return new frmtasu3; });
-    ops.register_screen(ScreenName::to100, [] { return new frm1nentasu2; });
+    register_exercises();
 }

@@ -112,12 +112,12 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown option ") + option);
     }
 
+    register_all_screens(choose_data_folder());  // the exercises fill the catalogue here
     state.exercise_name = catalogue_entry(state.exercise_index).list_text;
     const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();
     use_program_style();
     learn_frame_margins();
-    register_all_screens(choose_data_folder());
     screens().set_end_action([] {});
     set_screen_random(&random);
     if (box_answer)

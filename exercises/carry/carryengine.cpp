@@ -65,10 +65,10 @@ std::optional<ColouredText> CarryEngine::judge_answer(int clicked)
 {
     if (!is_right(clicked))
         return std::nullopt;
-    counter_.count_right();
+    count_right();
     random_.reseed();
     const ColouredText &word = praise_words()[static_cast<std::size_t>(draw_below(random_, 10))];
-    return ColouredText{word.text + QStringLiteral("。") + QString::number(10 * right_answers())
+    return ColouredText{word.text + QStringLiteral("。") + QString::number(counter().points())
                             + carry_texts::points_word(),
                         word.colour};
 }
@@ -109,12 +109,4 @@ ColouredText CarryEngine::hint_right_explanation()
 QString CarryEngine::hint_problem(const QString &sign) const
 {
     return QString::number(first_number_) + sign + QString::number(second_number_) + carry_texts::equals();
-}
-
-bool CarryEngine::next_problem()
-{
-    if (counter_.advance())
-        return true;
-    new_problem(adding_);
-    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/drillcounter.h"
+#include "kit/drillengine.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -37,8 +37,8 @@ struct HintCircle
     Rgb colour;
 };
 
-// Crossing ten without a window: problems, judging, the praise, the hint's circles and the counters.
-class CarryEngine
+// Crossing ten without a window: problems, judging, the praise, the hint's circles and the drill.
+class CarryEngine : public DrillEngine
 {
 public:
     static constexpr int button_count = 20;  // number buttons 0..19
@@ -51,8 +51,9 @@ public:
 
     CarryEngine(RandomSource &random, AnswerColourCycle &colours);
 
-    // Draws the next problem. adding: the sign is "＋"; any other sign subtracts. The problem
+    // Draws a problem. adding: the sign is "＋"; any other sign subtracts. The problem
     // takes its answer colour from the cycle and moves the cycle on; the hint is closed.
+    // The screen draws the next problem with the same sign once advance() says the drill goes on.
     void new_problem(bool adding);
     qint16 first_number() const { return first_number_; }
     qint16 second_number() const { return second_number_; }
@@ -75,19 +76,12 @@ public:
     static ColouredText hint_right_explanation();
     QString hint_problem(const QString &sign) const;  // "8＋5＝"
 
-    qint16 problem_number() const { return counter_.problem_number(); }  // 1..10
-    qint16 right_answers() const { return counter_.right_answers(); }
-    // Leaves the current problem. true: the tenth is done and the drill is over; otherwise the
-    // next problem is drawn with the same sign.
-    bool next_problem();
-
     static const std::array<Rgb, AnswerColourCycle::colour_count> &answer_colours();
     static const std::array<ColouredText, 10> &praise_words();
 
 private:
     RandomSource &random_;
     AnswerColourCycle &colours_;
-    DrillCounter counter_;
     qint16 first_number_ = 0;
     qint16 second_number_ = 0;
     bool adding_ = true;

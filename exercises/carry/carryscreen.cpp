@@ -70,13 +70,20 @@ void place_copy(QWidget *copy, const QWidget *first, double left, double top)
 
 } // namespace
 
-frmtasu3::frmtasu3() : ExerciseScreen(ScreenName::carry), engine_(random(), run_answer_colours())
+void register_carry_exercise()
+{
+    register_exercise(frmtasu3::name, [] { return new frmtasu3; },
+                      {{carry_texts::adding_list_text(), plus_sign()},
+                       {carry_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frmtasu3::frmtasu3() : ExerciseScreen(name), engine_(random(), run_answer_colours())
 {
     make_controls();
     make_menus();
     place_controls();
     set_caption(app_state().records_enabled ? carry_texts::records_caption() : carry_texts::caption());
-    lblmondaisu->setText(carry_texts::problem_counter(engine_.problem_number()));
+    lblmondaisu->setText(carry_texts::problem_counter(engine_.counter().problem_number()));
 }
 
 void frmtasu3::make_controls()
@@ -191,7 +198,7 @@ void frmtasu3::show_problem()
     lblmon1->setText(QString::number(engine_.first_number()));
     lblmon2->setText(QString::number(engine_.second_number()));
     lblkotae->clear();
-    lblmondaisu->setText(carry_texts::problem_counter(engine_.problem_number()));
+    lblmondaisu->setText(carry_texts::problem_counter(engine_.counter().problem_number()));
 }
 
 void frmtasu3::click_number(int clicked)
@@ -219,19 +226,13 @@ void frmtasu3::click_number(int clicked)
         end_judging();  // the pupil goes on in the hint panel
         return;
     }
-    if (engine_.next_problem()) {
-        finish_drill();
-        return;
-    }
-    show_problem();
-    end_judging();
+    next_problem();
 }
 
 bool frmtasu3::answer_right(const ColouredText &praise)
 {
     lblkotae->setText(carry_texts::right_mark());
     colour_label(lblkotae, colour(CarryEngine::red));
-    app_state().correct_count = engine_.right_answers();
     show_coloured(lbltokuten, praise);
     lbltokuten->show();
     play_cue(Cue::correct, PlayMode::async);
@@ -288,10 +289,9 @@ void frmtasu3::judge_hint()
 
 void frmtasu3::next_problem()
 {
-    if (engine_.next_problem()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
+    engine_.new_problem(engine_.adding());  // the sign stays
     show_problem();
     end_judging();
     pichinto->hide();

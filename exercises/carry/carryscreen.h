@@ -16,6 +16,8 @@ class frmtasu3 : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frmtasu3"};
+
     frmtasu3();
 
     const CarryEngine &engine() const { return engine_; }
@@ -50,11 +52,16 @@ private:
     void answer_wrong();
     void show_hint();
     void judge_hint();
+    // Leaves the problem: after the tenth the drill ends, otherwise the next one shows with the same sign.
     void next_problem();
     void show_problem();
+    DrillEngine &drill_engine() override { return engine_; }
 
     CarryEngine engine_;
     QWidget *hint_area_ = nullptr;  // pichinto's client area
     float scale_ = 1.0f;
     int clicked_ = 0;
 };
+
+// Catalogue entries くりあがりのあるたしざん and くりざがりのあるひきざん and the screen frmtasu3.
+void register_carry_exercise();

@@ -4,6 +4,10 @@
 
 namespace carry_texts {
 
+// The title screen's list
+inline QString adding_list_text() { return QStringLiteral("くりあがりのあるたしざん"); }
+inline QString subtracting_list_text() { return QStringLiteral("くりざがりのあるひきざん"); }
+
 inline QString caption() { return QStringLiteral("くりあがり、くりさがりのあるたしざんとひきざん"); }
 // With records on the caption is this, then the learner part.
 inline QString records_caption() { return QStringLiteral("くりあがり，くりさがりのある，たしざんとひきざん"); }

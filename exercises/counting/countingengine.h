@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/drillcounter.h"
+#include "kit/drillengine.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -10,8 +10,8 @@
 class RandomSource;
 
 // Counting pictures without a window: the problem (how many copies of which picture, in which slots),
-// judging and the drill counter. The grid has 20 slots in reading order, 5 to a row and 4 rows.
-class CountingEngine
+// judging and the drill. The grid has 20 slots in reading order, 5 to a row and 4 rows.
+class CountingEngine : public DrillEngine
 {
 public:
     enum class Difficulty { easy, hard };        // easy fills the grid in reading order, hard scatters
@@ -29,7 +29,7 @@ public:
     qint16 picture_count() const { return picture_count_; }  // 1..20 once a problem is drawn; the right answer
     qint16 picture_kind() const { return picture_kind_; }    // 0..9
     const std::array<qint16, slot_count> &slot_order() const { return slot_order_; }
-    qint16 problem_index() const { return static_cast<qint16>(drill_.problem_number() - 1); }  // 0 for the first
+    qint16 problem_index() const { return static_cast<qint16>(counter().problem_number() - 1); }  // 0 for the first
 
     // The only function that draws: reseeds, then the slot order, the count and the kind.
     // The settings and the problem index stay as they are.
@@ -40,15 +40,13 @@ public:
     QList<int> visible_slots() const;
 
     // n: the clicked number 1..20. Changes nothing.
-    bool judge_answer(int n) const { return n == picture_count_; }
+    bool is_right(int n) const { return n == picture_count_; }
+    // The answer to the problem: a right one counts.
+    bool judge_answer(int n) { return count_if_right(is_right(n)); }
 
     // Store the setting only; the screen draws the new problem.
     void choose_difficulty(Difficulty difficulty) { difficulty_ = difficulty; }
     void choose_picture_group(PictureGroup group) { picture_group_ = group; }
-
-    // Problem number and right answers of the drill.
-    DrillCounter &drill() { return drill_; }
-    const DrillCounter &drill() const { return drill_; }
 
 private:
     RandomSource &random_;
@@ -57,5 +55,4 @@ private:
     qint16 picture_count_ = 0;
     qint16 picture_kind_ = 0;
     std::array<qint16, slot_count> slot_order_{};
-    DrillCounter drill_;
 };

@@ -56,7 +56,12 @@ void SlotPicture::show_picture(const QString &file)
     load(file);
 }
 
-frmren1::frmren1() : ExerciseScreen(ScreenName::counting), engine_(random())
+void register_counting_exercise()
+{
+    register_exercise(frmren1::name, [] { return new frmren1; }, {{counting_texts::list_text(), QString()}});
+}
+
+frmren1::frmren1() : ExerciseScreen(name), engine_(random())
 {
     make_controls();
     make_menus();
@@ -187,13 +192,11 @@ void frmren1::answer(int n)
     lblkotae->setText(QString::number(n));
     if (!answer_pause(1))
         return;
-    show_mark(engine_.judge_answer(n));
+    show_mark(engine_.judge_answer(n));  // a right answer has counted, whether or not its cue is heard
     if (!answer_pause(1))
         return;
-    if (engine_.drill().advance()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     clear_problem();
     new_problem();
     show_problem();
@@ -205,11 +208,6 @@ void frmren1::show_mark(bool right)
 {
     colour_label(lblkotae, right ? right_colour : wrong_colour);
     lblkotae->setText(right ? counting_texts::right_mark() : counting_texts::wrong_mark());
-    if (right) {
-        engine_.drill().count_right();
-        app_state().correct_count = engine_.drill().right_answers();
-    }
-    // The count stands whether or not the cue is heard.
     play_cue(right ? Cue::correct : Cue::wrong, PlayMode::async);
 }
 

@@ -33,6 +33,8 @@ class frmren1 : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frmren1"};
+
     frmren1();
 
     const CountingEngine &engine() const { return engine_; }
@@ -70,8 +72,12 @@ private:
     void show_mark(bool right);
     // A problem command: store the setting, then a new problem at once; counters stay.
     void change_problem(CountingEngine::Difficulty difficulty, CountingEngine::PictureGroup group);
+    DrillEngine &drill_engine() override { return engine_; }
 
     CountingEngine engine_;
     QWidget *grid_ = nullptr;  // picmon's client area inside its border: the slots' coordinates
     float scale_ = 1;
 };
+
+// Catalogue entry いくつかな and the screen frmren1.
+void register_counting_exercise();

@@ -5,6 +5,7 @@
 namespace counting_texts {
 
 inline QString caption() { return QStringLiteral("いくつかな"); }
+inline QString list_text() { return QStringLiteral("いくつかな"); }  // the title screen's list
 // The problem counter reads problem_before(), the number, then problem_after().
 inline QString problem_before() { return QStringLiteral("だい "); }
 inline QString problem_after() { return QStringLiteral(" もん"); }

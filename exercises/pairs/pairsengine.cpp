@@ -46,20 +46,11 @@ PairsEngine::Check PairsEngine::check_answer() const
                                                                                  : Check::not_right;
 }
 
-void PairsEngine::count_right()
+PairsEngine::Check PairsEngine::judge_answer()
 {
-    counter_.count_right();
-}
-
-bool PairsEngine::finish_problem()
-{
-    return counter_.advance();
-}
-
-void PairsEngine::restart_drill()
-{
-    counter_.restart();
-    new_problem();
+    const Check check = check_answer();
+    count_if_right(check == Check::both_right);
+    return check;
 }
 
 QString PairsEngine::split_text() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/drillcounter.h"
+#include "kit/drillengine.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,8 +10,8 @@
 class RandomSource;
 
 // Number pairs without a window: a whole up to 10 split into two parts, the two answer boxes the pupil
-// fills digit by digit, judging and the drill counter.
-class PairsEngine
+// fills digit by digit, judging and the drill.
+class PairsEngine : public DrillEngine
 {
 public:
     static constexpr int picture_kinds = 10;
@@ -23,7 +23,7 @@ public:
     explicit PairsEngine(RandomSource &random);
 
     // Empties both boxes, then draws picture_kind, first_part and second_part in that order.
-    // entry_box and problem_number stay as they are.
+    // entry_box and the problem number stay as they are; restart() leaves entry_box alone too.
     void new_problem();
 
     qint16 first_part() const { return first_part_; }    // 1..9 once drawn
@@ -42,15 +42,10 @@ public:
     // The next digit goes into the other box; no box changes.
     void skip_box();
 
+    // Changes nothing.
     Check check_answer() const;
-
-    qint16 problem_number() const { return counter_.problem_number(); }  // 1..10, 11 once the drill is over
-    qint16 right_answers() const { return counter_.right_answers(); }
-    void count_right();
-    // The problem is done; true when it was the tenth.
-    bool finish_problem();
-    // もういちど: problem 1 again, no right answers, a new problem; entry_box stays.
-    void restart_drill();
+    // The answer to the problem (たしかめ): both_right counts.
+    Check judge_answer();
 
     // "3 と 4" for first part 3 and second part 4
     QString split_text() const;
@@ -64,5 +59,4 @@ private:
     qint16 picture_kind_ = 0;
     std::array<QString, box_count> boxes_;
     int entry_box_ = 0;
-    DrillCounter counter_;
 };

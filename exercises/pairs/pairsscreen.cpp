@@ -74,7 +74,12 @@ void show_first(const std::array<QSvgWidget *, N> &copies, int count)
 
 } // namespace
 
-frmikutu::frmikutu() : ExerciseScreen(ScreenName::pairs), engine_(random())
+void register_pairs_exercise()
+{
+    register_exercise(frmikutu::name, [] { return new frmikutu; }, {{pairs_texts::list_text(), QString()}});
+}
+
+frmikutu::frmikutu() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(fixed_border_window);
     make_controls();
@@ -192,7 +197,7 @@ void frmikutu::show_problem()
     la1->setText(QString::number(engine_.whole()));
     show_boxes();
     pic1->clear();
-    pic1->print_line(PictureBox::number_text(engine_.problem_number()), palette().color(QPalette::Text));
+    pic1->print_line(PictureBox::number_text(engine_.counter().problem_number()), palette().color(QPalette::Text));
     const QString fruit = QLatin1String(fruit_pictures[static_cast<std::size_t>(engine_.picture_kind())]);
     for (const auto *copies : {&imgmoto, &imgikutu1, &imgikutu2})
         for (QSvgWidget *copy : *copies)
@@ -274,15 +279,13 @@ void frmikutu::check()
 {
     if (!begin_judging())
         return;
-    switch (engine_.check_answer()) {
+    switch (engine_.judge_answer()) {
     case PairsEngine::Check::empty_box:
         message_ok(this, pairs_texts::empty_box_message(), pairs_texts::empty_box_title());
         end_judging();
         return;
     case PairsEngine::Check::both_right:
         play_cue(Cue::correct, PlayMode::async);
-        engine_.count_right();
-        app_state().correct_count = engine_.right_answers();
         show_feedback(true);
         break;
     case PairsEngine::Check::not_right:
@@ -293,12 +296,9 @@ void frmikutu::check()
     if (!answer_pause(feedback_seconds))
         return;  // closed, or もういちど took over meanwhile
     hide_feedback();
-    const bool over = engine_.finish_problem();
     end_judging();
-    if (over) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     engine_.new_problem();
     show_problem();
     draw_joiners();
@@ -313,7 +313,7 @@ void frmikutu::show_feedback(bool right)
     picten->raise();
     if (right) {
         picten->print_line(pairs_texts::well_done(), QColor(0x00, 0x00, 0x80));
-        picten->print_line(PictureBox::number_text(app_state().points()), QColor(0xFF, 0x00, 0x00), 4);
+        picten->print_line(PictureBox::number_text(engine_.counter().points()), QColor(0xFF, 0x00, 0x00), 4);
         picten->print_line(pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5);
     } else {
         picten->print_line(pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00));
@@ -336,7 +336,7 @@ void frmikutu::restart()
         hide_feedback();
         draw_joiners();
     }
-    engine_.restart_drill();
-    app_state().correct_count = engine_.right_answers();
+    restart_drill();
+    engine_.new_problem();
     show_problem();
 }

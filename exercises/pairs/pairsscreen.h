@@ -19,6 +19,7 @@ class frmikutu : public ExerciseScreen
 public:
     static constexpr int copy_count = 10;
     static constexpr int feedback_seconds = 2;
+    static constexpr ScreenName name{"frmikutu"};
 
     frmikutu();
 
@@ -65,6 +66,10 @@ private:
     void show_feedback(bool right);
     void hide_feedback();
     void restart();
+    DrillEngine &drill_engine() override { return engine_; }
 
     PairsEngine engine_;
 };
+
+// Catalogue entry いくつといくつ and the screen frmikutu.
+void register_pairs_exercise();

@@ -5,6 +5,7 @@
 namespace pairs_texts {
 
 inline QString caption() { return QStringLiteral("いくつといくつ"); }
+inline QString list_text() { return QStringLiteral("いくつといくつ"); }  // the title screen's list
 inline QString wa() { return QStringLiteral("は"); }
 inline QString to() { return QStringLiteral("と"); }
 inline QString undo_button() { return QStringLiteral("なおす"); }

@@ -61,19 +61,17 @@ bool To100Engine::append_to_answer(QChar ch)
     return true;
 }
 
-To100Engine::Verdict To100Engine::judge()
+To100Engine::Verdict To100Engine::judge_answer()
 {
     if (answer_too_large())
         return Verdict::too_large;
-    if (round_half_even(read_number(answer_text_)) != right_answer())
-        return Verdict::wrong;
-    counter_.count_right();
-    return Verdict::right;
+    const bool right = round_half_even(read_number(answer_text_)) == right_answer();
+    return count_if_right(right) ? Verdict::right : Verdict::wrong;
 }
 
 QString To100Engine::praise_line() const
 {
-    return spaced(to100_texts::praise_word(), 10 * counter_.right_answers(), to100_texts::points_word());
+    return spaced(to100_texts::praise_word(), counter().points(), to100_texts::points_word());
 }
 
 QString To100Engine::correction_line() const

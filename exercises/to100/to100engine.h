@@ -1,14 +1,14 @@
 #pragma once
 
-#include "kit/drillcounter.h"
+#include "kit/drillengine.h"
 
 #include <QString>
 #include <QtGlobal>
 
 class RandomSource;
 
-// The up-to-100 drill without a window: problems, the answer text the pupil builds, judging and counters.
-class To100Engine
+// The up-to-100 drill without a window: problems, the answer text the pupil builds, judging and the drill.
+class To100Engine : public DrillEngine
 {
 public:
     // A read answer above this is sent back to be put right, never judged.
@@ -36,13 +36,7 @@ public:
     bool answer_too_large() const { return read_number(answer_text_) > largest_answer; }
     // too_large leaves everything as it was; right counts the answer. The problem number stays:
     // advance() moves on once the feedback is over.
-    Verdict judge();
-
-    const DrillCounter &counter() const { return counter_; }
-    // Next problem number; true when the drill is over.
-    bool advance() { return counter_.advance(); }
-    // やりなおし: problem 1, no right answers; the screen draws the new problem.
-    void restart() { counter_.restart(); }
+    Verdict judge_answer();
 
     // "やったね 30 てん" for the right answers so far
     QString praise_line() const;
@@ -59,7 +53,6 @@ public:
 
 private:
     RandomSource &random_;
-    DrillCounter counter_;
     qint16 first_number_ = 0;
     qint16 second_number_ = 0;
     bool adding_ = true;

@@ -38,7 +38,14 @@ bool is_answer_key(const QString &text)
 
 } // namespace
 
-frm1nentasu2::frm1nentasu2() : ExerciseScreen(ScreenName::to100), engine_(random())
+void register_to100_exercise()
+{
+    register_exercise(frm1nentasu2::name, [] { return new frm1nentasu2; },
+                      {{to100_texts::adding_list_text(), plus_sign()},
+                       {to100_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frm1nentasu2::frm1nentasu2() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();
@@ -236,9 +243,8 @@ void frm1nentasu2::judge_answer()
     if (!begin_judging())
         return;
     cmdtasikame->setEnabled(false);
-    const bool right = engine_.judge() == To100Engine::Verdict::right;
+    const bool right = engine_.judge_answer() == To100Engine::Verdict::right;
     if (right) {
-        app_state().correct_count = engine_.counter().right_answers();
         lblyattane->setText(engine_.praise_line());
         colour_label(lblyattane, red);
         play_cue(Cue::correct, PlayMode::async);
@@ -260,10 +266,8 @@ void frm1nentasu2::judge_answer()
 
 void frm1nentasu2::next_problem()
 {
-    if (engine_.advance()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     new_problem();
     lblkai->setText(QString::number(engine_.counter().problem_number()));
     cmdtasikame->setEnabled(true);
@@ -277,8 +281,7 @@ void frm1nentasu2::restart()
     take_over();
     lblyattane->hide();
     cmdtasikame->setEnabled(true);
-    engine_.restart();
-    app_state().correct_count = engine_.counter().right_answers();
+    restart_drill();
     new_problem();
     lblkai->setText(QStringLiteral("1"));
     // The check button lost the focus when it was disabled for the judgement that was dropped.

@@ -18,6 +18,7 @@ class frm1nentasu2 : public ExerciseScreen
 public:
     static constexpr int digit_count = 10;
     static constexpr int praise_seconds = 1;
+    static constexpr ScreenName name{"frm1nentasu2"};
 
     frm1nentasu2();
 
@@ -58,9 +59,13 @@ private:
     void next_problem();
     void restart();
     void show_picture(const QString &picture);
+    DrillEngine &drill_engine() override { return engine_; }
 
     To100Engine engine_;
     PictureArea *area_ = nullptr;
     QString picture_;
     QSize client_;
 };
+
+// Catalogue entries 100までのたしざん and 100までのひきざん and the screen frm1nentasu2.
+void register_to100_exercise();

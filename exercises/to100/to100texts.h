@@ -4,6 +4,10 @@
 
 namespace to100_texts {
 
+// The title screen's list, with half-width digits
+inline QString adding_list_text() { return QStringLiteral("100までのたしざん"); }
+inline QString subtracting_list_text() { return QStringLiteral("100までのひきざん"); }
+
 inline QString plain_caption() { return QStringLiteral("１００までのたしざん、ひきざん"); }
 // The learner line spells the title with と where the plain caption has the comma.
 inline QString learner_title() { return QStringLiteral("１００までのたしざんとひきざん"); }

@@ -45,25 +45,10 @@ bool Within10Engine::is_right(int digit) const
     return digit == answer();
 }
 
-void Within10Engine::count_right()
-{
-    counter_.count_right();
-}
-
 int Within10Engine::draw_praise_picture()
 {
     random_.reseed();
     return draw_below(random_, praise_picture_count);
-}
-
-bool Within10Engine::advance()
-{
-    return counter_.advance();
-}
-
-void Within10Engine::restart()
-{
-    counter_.restart();
 }
 
 void Within10Engine::set_speed(int speed_step)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/drillcounter.h"
+#include "kit/drillengine.h"
 
 #include <QRect>
 #include <QString>
@@ -12,10 +12,10 @@
 
 class RandomSource;
 
-// The within-10 game without a window: problems, judging, counters and the motion of the
+// The within-10 game without a window: problems, judging, the drill and the motion of the
 // ten number labels im(0) to im(9). Label i shows the digit i. Positions are in the play
 // area's inner pixels; the screen moves its labels to them after each call.
-class Within10Engine
+class Within10Engine : public DrillEngine
 {
 public:
     static constexpr int label_count = 10;
@@ -35,14 +35,8 @@ public:
     bool adding() const { return adding_; }
     int answer() const;                  // 0..9
     bool is_right(int digit) const;      // digit: the clicked label's index
-
-    qint16 problem_number() const { return counter_.problem_number(); }  // 1..10
-    qint16 right_answers() const { return counter_.right_answers(); }
-    void count_right();
-    // Next problem; true when the drill is over (problem_number has passed 10).
-    bool advance();
-    // もういちど: problem 1 again, no right answers; speed and labels stay. The screen draws the new problem.
-    void restart();
+    // The click on im(digit): a right answer counts. restart() leaves speed and labels as they are.
+    bool judge_answer(int digit) { return count_if_right(is_right(digit)); }
 
     // After a right answer: which of the praise pictures shows, from a freshly seeded draw.
     int draw_praise_picture();
@@ -79,7 +73,6 @@ private:
     qint16 first_number_ = 0;
     qint16 second_number_ = 0;
     bool adding_ = true;
-    DrillCounter counter_;
     qint16 speed_step_ = 5;
     std::array<qint16, label_count> direction_{};
     std::array<qint16, label_count> step_x_{};

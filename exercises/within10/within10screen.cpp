@@ -33,7 +33,14 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
 
 } // namespace
 
-frm1nentasu::frm1nentasu() : ExerciseScreen(ScreenName::within10), engine_(random())
+void register_within10_exercise()
+{
+    register_exercise(frm1nentasu::name, [] { return new frm1nentasu; },
+                      {{within10_texts::adding_list_text(), plus_sign()},
+                       {within10_texts::subtracting_list_text(), minus_sign()}});
+}
+
+frm1nentasu::frm1nentasu() : ExerciseScreen(name), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();
@@ -232,31 +239,26 @@ void frm1nentasu::answer(int digit)
         return;
     timer1->stop();
     new_answer();
-    if (engine_.is_right(digit))
+    if (engine_.judge_answer(digit))
         answer_right();
     else
         answer_wrong();
     if (!answer_pause(2))
         return;  // closed, or もういちど took over meanwhile
     hide_feedback();
-    if (engine_.advance()) {
-        finish_drill();
+    if (advance_drill())
         return;
-    }
     resume_play();
     new_problem();
-    lblkai->setText(QString::number(engine_.problem_number()));
+    lblkai->setText(QString::number(engine_.counter().problem_number()));
 }
 
 void frm1nentasu::answer_right()
 {
     play_cue(Cue::correct, PlayMode::async);
-    AppState &state = app_state();
-    engine_.count_right();
-    state.correct_count = engine_.right_answers();
     pic1->hide();
     imgyattane[static_cast<std::size_t>(engine_.draw_praise_picture())]->show();
-    lblten->setText(QString::number(state.points()));
+    lblten->setText(QString::number(engine_.counter().points()));
 }
 
 void frm1nentasu::answer_wrong()
@@ -293,8 +295,7 @@ void frm1nentasu::restart()
         hide_feedback();
         resume_play();
     }
-    engine_.restart();
-    app_state().correct_count = engine_.right_answers();
+    restart_drill();
     lblten->setText(QStringLiteral("0"));
     lblkai->setText(QStringLiteral("1"));
     new_problem();

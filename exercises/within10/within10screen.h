@@ -18,6 +18,8 @@ class frm1nentasu : public ExerciseScreen
     Q_OBJECT
 
 public:
+    static constexpr ScreenName name{"frm1nentasu"};
+
     frm1nentasu();
 
     const Within10Engine &engine() const { return engine_; }
@@ -67,9 +69,13 @@ private:
     void restart();
     void move_labels();
     void show_label_positions();
+    DrillEngine &drill_engine() override { return engine_; }
 
     Within10Engine engine_;
     QWidget *play_area_ = nullptr;  // inside pic1's border: the labels' coordinates and clip
     double label_size_ = 0;
     int client_height_ = 0;
 };
+
+// Catalogue entries たしざん and ひきざん and the screen frm1nentasu.
+void register_within10_exercise();

@@ -8,6 +8,10 @@ namespace within10_texts {
 inline QString answer_is() { return QStringLiteral("こたえは  "); }
 inline QString da_yo() { return QStringLiteral("だよ"); }
 
+// The title screen's list
+inline QString adding_list_text() { return QStringLiteral("たしざん"); }
+inline QString subtracting_list_text() { return QStringLiteral("ひきざん"); }
+
 inline QString opening_caption() { return QStringLiteral("たしざんとひきざん"); }
 inline QString adding_caption() { return QStringLiteral("くりあがりのないたしざん"); }
 inline QString subtracting_caption() { return QStringLiteral("くりさがりのないひきざん"); }

@@ -233,7 +233,7 @@ void FrameTest::full_display_screens_cover_it_and_lay_out_from_their_real_client
     QCOMPARE(score->Label2->geometry(), QRect(2 * u, 2 * u, 2 * u, 2 * u));
     screens().close(ScreenName::score);
 
-    auto *game = static_cast<frm1nentasu *>(screens().open(ScreenName::within10));
+    auto *game = static_cast<frm1nentasu *>(screens().open(frm1nentasu::name));
     QVERIFY(framed(game));
     QCOMPARE(game->frameGeometry(), display_rect());
     QCOMPARE(game->client_height(), client_size(game).height());

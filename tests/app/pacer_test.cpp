@@ -1,6 +1,7 @@
 #include "app/pacer.h"
 #include "app/screen.h"
 #include "app/screenops.h"
+#include "exercises/within10/within10screen.h"
 #include "support/screentest.h"
 
 #include <QElapsedTimer>
@@ -35,14 +36,14 @@ void PacerTest::a_screen_closed_meanwhile_is_seen_closed()
 {
     ScreenTestEnv env;
     set_pacer(nullptr);  // the clock pacer, not the test's fast one
-    Screen *screen = screens().open(ScreenName::within10);
+    Screen *screen = screens().open(frm1nentasu::name);
     Screen *other = screens().open(ScreenName::title);
-    QTimer::singleShot(50, this, [] { screens().close(ScreenName::within10); });
+    QTimer::singleShot(50, this, [] { screens().close(frm1nentasu::name); });
     QVERIFY(!screen->pause_open(1));
     QVERIFY(screen->is_closed());  // still there to ask until control returns to the event loop
     QVERIFY(other->pause_open(0));
     settle();
-    QVERIFY(!screens().loaded(ScreenName::within10));
+    QVERIFY(!screens().loaded(frm1nentasu::name));
 }
 
 void PacerTest::ending_the_program_cuts_the_pause_short()

@@ -26,7 +26,7 @@ QSet<Screen *> live_screens()
 QSet<Screen *> loaded_screens()
 {
     QSet<Screen *> loaded;
-    for (const ScreenName name : {ScreenName::title, ScreenName::score, ScreenName::records, ScreenName::within10})
+    for (const ScreenName name : {ScreenName::title, ScreenName::score, ScreenName::records, frm1nentasu::name})
         if (Screen *screen = screens().loaded(name))
             loaded.insert(screen);
     return loaded;
@@ -39,11 +39,11 @@ frmtokuten *play_drill_from(frmhyosi *title)
     title->List1->setCurrentRow(2);
     QTest::mouseClick(title->cmdok, Qt::LeftButton);
     settle();
-    auto *game = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+    auto *game = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
     if (!game)
         return nullptr;
     activate(game);
-    for (int n = 0; n < 10 && screens().loaded(ScreenName::within10); ++n) {
+    for (int n = 0; n < 10 && screens().loaded(frm1nentasu::name); ++n) {
         game->answer(game->engine().answer());
         settle();
     }
@@ -79,7 +79,7 @@ void ScreenLifeTest::closed_screens_are_destroyed_once_control_is_back()
             QCOMPARE(live_screens(), loaded_screens());
             QCOMPARE(loaded_screens().size(), 1);
             if (round == 0) {
-                auto *game = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+                auto *game = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
                 QVERIFY(game);
                 game->mnutigau->trigger();  // back to the title screen from the game
                 settle();

@@ -187,6 +187,8 @@ class ContractTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The exercises register themselves with the screens: the data rows below read the catalogue.
+    void initTestCase() { ScreenTestEnv registered; }
     void every_entry_has_a_row();
     void caption_names_the_learner_data();
     void caption_names_the_learner();
@@ -204,7 +206,7 @@ private Q_SLOTS:
 
 void ContractTest::every_entry_has_a_row()
 {
-    QCOMPARE(qsizetype(entry_rows.size()), qsizetype(catalogue_size));
+    QCOMPARE(qsizetype(entry_rows.size()), qsizetype(catalogue_size()));
     for (std::size_t i = 0; i < entry_rows.size(); ++i)
         QCOMPARE(entry_rows[i].entry, int(i));
 }

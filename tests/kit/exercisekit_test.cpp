@@ -1,21 +1,33 @@
 #include "app/appstate.h"
 #include "kit/design.h"
+#include "kit/drillengine.h"
 #include "kit/exercisescreen.h"
 #include "kit/picturearea.h"
 #include "kit/picturebox.h"
 #include "app/screenops.h"
+#include "screens/score/frmtokuten.h"
 #include "support/screentest.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
+// An engine whose answers are right when the test says so.
+class KitEngine final : public DrillEngine
+{
+public:
+    bool judge_answer(bool right) { return count_if_right(right); }
+};
+
 // The smallest exercise: one answer button whose handler judges, pauses twice and counts its steps.
 class KitScreen final : public ExerciseScreen
 {
 public:
-    KitScreen() : ExerciseScreen(ScreenName::counting)
+    static constexpr ScreenName name{"kitscreen"};
+
+    KitScreen() : ExerciseScreen(name)
     {
         set_caption(QStringLiteral("ためし"));
         answer_button = new QPushButton(QStringLiteral("こたえ"), this);
@@ -37,19 +49,31 @@ public:
         end_judging();
     }
 
+    // A problem answered at once; true when it was the tenth and the drill has ended.
+    bool answer_problem(bool right)
+    {
+        engine.judge_answer(right);
+        return advance_drill();
+    }
+
     void start_again() { take_over(); }
+    void restart() { restart_drill(); }
     void leave() { back_to_title(); }
 
+    KitEngine engine;
     QPushButton *answer_button = nullptr;
     int answers_started = 0;
     int steps_after_first_pause = 0;
     int answers_finished = 0;
+
+private:
+    DrillEngine &drill_engine() override { return engine; }
 };
 
 KitScreen *open_kit_screen()
 {
-    screens().register_screen(ScreenName::counting, [] { return new KitScreen; });
-    return open_screen<KitScreen>(ScreenName::counting);
+    screens().register_screen(KitScreen::name, [] { return new KitScreen; });
+    return open_screen<KitScreen>(KitScreen::name);
 }
 
 } // namespace
@@ -60,6 +84,7 @@ class ExerciseKitTest : public QObject
 
 private Q_SLOTS:
     void opening_starts_a_new_drill();
+    void the_drill_ends_with_the_engines_right_answers();
     void caption_names_the_learner_only_while_records_are_on_data();
     void caption_names_the_learner_only_while_records_are_on();
     void a_second_answer_during_judging_is_ignored();
@@ -79,6 +104,32 @@ void ExerciseKitTest::opening_starts_a_new_drill()
     open_kit_screen();
     QCOMPARE(app_state().correct_count, 0);
     QVERIFY(!app_state().judging);
+}
+
+// Starting again counts from 0; after the tenth problem correct_count holds the engine's right answers and
+// the score screen shows them, and the exercise is gone.
+void ExerciseKitTest::the_drill_ends_with_the_engines_right_answers()
+{
+    ScreenTestEnv env;
+    KitScreen *screen = open_kit_screen();
+    const QPointer<KitScreen> watched(screen);
+    QVERIFY(!screen->answer_problem(true));
+    QVERIFY(!screen->answer_problem(true));
+    app_state().correct_count = 2;
+    screen->restart();
+    QCOMPARE(app_state().correct_count, 0);
+    QCOMPARE(screen->engine.counter().problem_number(), 1);
+    QCOMPARE(screen->engine.counter().right_answers(), 0);
+
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(screen->answer_problem(n % 3 == 0), n == 10);
+    QCOMPARE(app_state().correct_count, 3);
+    QVERIFY(!app_state().judging);
+    settle();
+    QVERIFY(!watched);
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(score && score->isVisible());
+    QCOMPARE(score->Label2->text(), QStringLiteral("30"));
 }
 
 void ExerciseKitTest::caption_names_the_learner_only_while_records_are_on_data()

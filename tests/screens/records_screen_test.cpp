@@ -2,6 +2,7 @@
 #include "app/drill.h"
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "exercises/counting/countingscreen.h"
 #include "records/cp932.h"
 #include "records/recordsfile.h"
 #include "records/recordsformat.h"
@@ -332,9 +333,9 @@ void RecordsScreenTest::two_drills_give_two_rows()
     QTest::mouseClick(score->Command1, Qt::LeftButton);  // もういちどする
     settle();
     QVERIFY(!records_screen());
-    QVERIFY(screens().loaded(ScreenName::counting));
+    QVERIFY(screens().loaded(frmren1::name));
     state.correct_count = 9;
-    end_drill(ScreenName::counting);  // the drill ends, as every exercise ends it
+    end_drill(frmren1::name);  // the drill ends, as every exercise ends it
     settle();
     const QList<RecordRow> stored = rows_in(shared_file);
     QCOMPARE(stored.size(), 2);

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "exercises/to100/to100screen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
@@ -97,7 +98,7 @@ void ScoreTest::enter_starts_the_same_exercise_again()
     press_key(Qt::Key_Return);
     settle();
     QVERIFY(!screens().loaded(ScreenName::score));
-    QVERIFY(screens().loaded(ScreenName::to100));
+    QVERIFY(screens().loaded(frm1nentasu2::name));
     QCOMPARE(state.exercise_index, qint16(6));
     QCOMPARE(state.exercise_name, QStringLiteral("100までのたしざん"));
     QCOMPARE(state.operator_sign, QStringLiteral("＋"));

@@ -3,6 +3,9 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "exercises/carry/carryscreen.h"
+#include "exercises/counting/countingscreen.h"
+#include "exercises/within10/within10screen.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
 
@@ -208,8 +211,8 @@ void TitleTest::enter_starts_the_first_entry()
     settle();
     QVERIFY(!watched);
     QVERIFY(!screens().loaded(ScreenName::title));
-    QVERIFY(screens().loaded(ScreenName::counting));
-    QVERIFY(screens().loaded(ScreenName::counting)->isVisible());
+    QVERIFY(screens().loaded(frmren1::name));
+    QVERIFY(screens().loaded(frmren1::name)->isVisible());
     QVERIFY(app_state().result_pending);
     QCOMPARE(app_state().exercise_name, QStringLiteral("いくつかな"));
     QCOMPARE(app_state().operator_sign, QStringLiteral("－"));  // entries 0 and 1 leave the sign alone
@@ -227,7 +230,7 @@ void TitleTest::double_click_starts_subtraction()
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     settle();
     QVERIFY(!screens().loaded(ScreenName::title));
-    QVERIFY(screens().loaded(ScreenName::within10));
+    QVERIFY(screens().loaded(frm1nentasu::name));
     QCOMPARE(app_state().operator_sign, QStringLiteral("－"));
     QCOMPARE(app_state().exercise_name, QStringLiteral("ひきざん"));
     QCOMPARE(env.ends, 0);
@@ -297,6 +300,7 @@ void TitleTest::returning_resets_the_screen()
 {
     ScreenTestEnv env;
     frmhyosi *title = open_title();
+    const QPointer<frmhyosi> first(title);
     title->List1->setCurrentRow(5);
     QTest::mouseClick(title->op2, Qt::LeftButton);
     app_state().learner_name = QStringLiteral("さくら");
@@ -305,13 +309,13 @@ void TitleTest::returning_resets_the_screen()
     settle();
     QCOMPARE(app_state().exercise_name, QStringLiteral("くりざがりのあるひきざん"));
     QCOMPARE(app_state().sound_off, qint16(1));
-    Screen *exercise = screens().loaded(ScreenName::carry);
+    Screen *exercise = screens().loaded(frmtasu3::name);
     QVERIFY(exercise);
     control<QAction>(exercise, "mnuhoka")->trigger();  // ほかのもんだい
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
-    QVERIFY(again != title);
+    QVERIFY(!first);  // closed when the exercise started: a new screen, whatever address it got
     QCOMPARE(again->List1->currentRow(), 0);
     QCOMPARE(app_state().exercise_index, qint16(0));
     QCOMPARE(app_state().sound_off, qint16(0));

@@ -205,7 +205,8 @@ void CarryEngineTest::hint()
 
     // The next problem closes the hint.
     random.add({0.5, 0.5});
-    QVERIFY(!engine.next_problem());
+    QVERIFY(!engine.advance());
+    engine.new_problem(adding);
     QVERIFY(!engine.hint_shown());
 }
 
@@ -227,7 +228,6 @@ void CarryEngineTest::answer_colours_cycle_across_openings()
     }
     QCOMPARE(seen, cycle + cycle.first(4));
     QCOMPARE(colours.next, 4);
-    QCOMPARE(&run_answer_colours(), &run_answer_colours());
 }
 
 void CarryEngineTest::praise_data()
@@ -257,7 +257,8 @@ void CarryEngineTest::praise()
     QVERIFY(engine.judge_answer(13));
 
     random.add({0.5, 0.5, draw});
-    QVERIFY(!engine.next_problem());
+    QVERIFY(!engine.advance());
+    engine.new_problem(true);
     const std::optional<ColouredText> praise = engine.judge_answer(13);
     QVERIFY(praise);
     QCOMPARE(praise->text, word + QStringLiteral("。20 てん"));
@@ -275,22 +276,23 @@ void CarryEngineTest::only_right_first_answers_count()
     engine.new_problem(false);
 
     QVERIFY(!engine.judge_answer(18));
-    QCOMPARE(engine.right_answers(), 0);
+    QCOMPARE(engine.counter().right_answers(), 0);
     engine.show_hint();
     QVERIFY(!engine.judge_hint(7));
     QVERIFY(engine.judge_hint(8));
-    QCOMPARE(engine.right_answers(), 0);
+    QCOMPARE(engine.counter().right_answers(), 0);
     QCOMPARE(random.reseeds(), 0);
 
     random.add({0.25, 0.7, 0.0});
-    QVERIFY(!engine.next_problem());
+    QVERIFY(!engine.advance());
+    engine.new_problem(false);
     const std::optional<ColouredText> praise = engine.judge_answer(8);
     QVERIFY(praise);
     QCOMPARE(praise->text, QStringLiteral("やったね。10 てん"));
-    QCOMPARE(engine.right_answers(), 1);
+    QCOMPARE(engine.counter().right_answers(), 1);
 }
 
-// Ten problems whatever the answers; nothing is drawn once the tenth is left.
+// Ten problems whatever the answers; moving on draws nothing, the next problem keeps the sign.
 void CarryEngineTest::drill_is_ten_problems()
 {
     ScriptedRandom random({0.5, 0.5});
@@ -298,13 +300,14 @@ void CarryEngineTest::drill_is_ten_problems()
     CarryEngine engine(random, colours);
     engine.new_problem(false);
     for (int problem = 1; problem < 10; ++problem) {
-        QCOMPARE(engine.problem_number(), problem);
+        QCOMPARE(engine.counter().problem_number(), problem);
+        QVERIFY(!engine.advance());
         random.add({0.0, 0.0});
-        QVERIFY(!engine.next_problem());
-        QVERIFY(!engine.adding());  // the sign is kept
+        engine.new_problem(engine.adding());
+        QVERIFY(!engine.adding());
     }
-    QCOMPARE(engine.problem_number(), 10);
-    QVERIFY(engine.next_problem());
+    QCOMPARE(engine.counter().problem_number(), 10);
+    QVERIFY(engine.advance());
     QCOMPARE(random.left(), 0);
 }
 

@@ -57,7 +57,7 @@ public:
 
 frmtasu3 *carry_screen()
 {
-    return static_cast<frmtasu3 *>(screens().loaded(ScreenName::carry));
+    return static_cast<frmtasu3 *>(screens().loaded(frmtasu3::name));
 }
 
 void click(QAbstractButton *button)
@@ -231,7 +231,7 @@ void CarryScreenTest::whole_drill_from_the_title_screen()
         settle();
         if (n + 1 < drill.size()) {
             QVERIFY(!screen->pichinto->isVisible());
-            QCOMPARE(app_state().correct_count, qint16(right));
+            QCOMPARE(screen->engine().counter().right_answers(), right);
             QVERIFY(!app_state().judging);
         }
     }
@@ -340,7 +340,7 @@ void CarryScreenTest::hint_panel()
                                 QStringLiteral("よくできました。/#0000ff/o")}));
     QVERIFY(!screen->pichinto->isVisible());
     QCOMPARE(screen->lblmondaisu->text(), QStringLiteral("だい 2 もん"));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(random.left(), 0);
     QCOMPARE(player.calls.size(), 3);
     QCOMPARE(player.calls.last().cue, Cue::correct);
@@ -393,7 +393,7 @@ void CarryScreenTest::right_answer_shows_mark_and_praise()
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].praise, QStringLiteral("ピンポン。20 てん"));
     QCOMPARE(seen[1].praise_colour, QColor(0, 0, 0xFF));
-    QCOMPARE(app_state().correct_count, qint16(2));
+    QCOMPARE(screen->engine().counter().right_answers(), 2);
     QCOMPARE(random.left(), 0);
 }
 
@@ -430,7 +430,7 @@ void CarryScreenTest::clicks_while_judging_are_lost()
     QVERIFY(screen->pichinto->isVisible());
     QCOMPARE(screen->lblkotae2->text(), QString());
     QCOMPARE(screen->lblmondaisu->text(), QStringLiteral("だい 1 もん"));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(random.left(), 0);
     QCOMPARE(carry_screen(), screen);
     QVERIFY(!screens().loaded(ScreenName::title));
@@ -505,7 +505,7 @@ void CarryScreenTest::layout_scales_design_values_data()
 void CarryScreenTest::layout_scales_design_values()
 {
     QFETCH(int, client_height);
-    ScreenTestEnv env(display_for_client_height(ScreenName::carry, 2000, client_height));
+    ScreenTestEnv env(display_for_client_height(frmtasu3::name, 2000, client_height));
     ScreenDraws draws(adding(8, 5));
     frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
     QCOMPARE(client_size(screen).height(), client_height);
@@ -585,7 +585,7 @@ void CarryScreenTest::caption()
     app_state().records_enabled = records;
     app_state().learner_name = learner;
     app_state().learner_mode = !learner.isEmpty();
-    Screen *screen = screens().open(ScreenName::carry);
+    Screen *screen = screens().open(frmtasu3::name);
     app_state().operator_sign = QStringLiteral("－");
     activate(screen);
     QCOMPARE(screen->windowTitle(), expected);

@@ -73,7 +73,7 @@ void CountingEngineTest::opening_state()
     QCOMPARE(engine.difficulty(), Difficulty::easy);
     QCOMPARE(engine.picture_group(), PictureGroup::animals);
     QCOMPARE(engine.problem_index(), 0);
-    QCOMPARE(engine.drill().right_answers(), 0);
+    QCOMPARE(engine.counter().right_answers(), 0);
 }
 
 void CountingEngineTest::slot_order_is_one_cycle_data()
@@ -159,11 +159,11 @@ void CountingEngineTest::new_problem_keeps_settings_and_index()
     CountingEngine engine(random);
     engine.choose_difficulty(Difficulty::hard);
     engine.choose_picture_group(PictureGroup::other);
-    engine.drill().advance();
-    engine.drill().count_right();
+    engine.advance();
 
     random.add(problem_draws(spread_swaps(5), 0.3, 0.7));
     engine.new_problem();
+    QVERIFY(engine.judge_answer(engine.picture_count()));
     random.add(problem_draws(spread_swaps(6), 0.6, 0.2));
     engine.new_problem();
 
@@ -172,7 +172,7 @@ void CountingEngineTest::new_problem_keeps_settings_and_index()
     QCOMPARE(engine.difficulty(), Difficulty::hard);
     QCOMPARE(engine.picture_group(), PictureGroup::other);
     QCOMPARE(engine.problem_index(), 1);
-    QCOMPARE(engine.drill().right_answers(), 1);
+    QCOMPARE(engine.counter().right_answers(), 1);
     QCOMPARE(engine.picture_count(), 13);
     QCOMPARE(engine.picture_kind(), 2);
 }
@@ -247,7 +247,7 @@ void CountingEngineTest::full_grid()
     QCOMPARE(slots, all_slots());
 }
 
-// Only the drawn count is right; judging changes nothing.
+// Only the drawn count is right; is_right changes nothing, and judging counts the right answer alone.
 void CountingEngineTest::judge_answer()
 {
     for (double count_draw : {0.0, 0.42, 0.9999}) {
@@ -256,9 +256,12 @@ void CountingEngineTest::judge_answer()
         engine.new_problem();
         const int count = engine.picture_count();
         for (int n = 1; n <= CountingEngine::slot_count; ++n)
+            QCOMPARE(engine.is_right(n), n == count);
+        QCOMPARE(engine.counter().right_answers(), 0);
+        for (int n = 1; n <= CountingEngine::slot_count; ++n)
             QCOMPARE(engine.judge_answer(n), n == count);
         QCOMPARE(engine.picture_count(), count);
-        QCOMPARE(engine.drill().right_answers(), 0);
+        QCOMPARE(engine.counter().right_answers(), 1);
     }
 }
 
@@ -268,10 +271,10 @@ void CountingEngineTest::problem_index_through_a_drill()
     CountingEngine engine(random);
     for (int index = 0; index < 9; ++index) {
         QCOMPARE(engine.problem_index(), index);
-        QVERIFY(!engine.drill().advance());
+        QVERIFY(!engine.advance());
     }
     QCOMPARE(engine.problem_index(), 9);
-    QVERIFY(engine.drill().advance());  // the tenth answer ends the drill
+    QVERIFY(engine.advance());  // the tenth answer ends the drill
 }
 
 QTEST_GUILESS_MAIN(CountingEngineTest)

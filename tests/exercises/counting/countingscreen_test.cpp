@@ -74,7 +74,7 @@ QString problem_text(int number)
 
 frmren1 *open_counting()
 {
-    return open_screen<frmren1>(ScreenName::counting);
+    return open_screen<frmren1>(frmren1::name);
 }
 
 void click(QPushButton *button)
@@ -163,21 +163,23 @@ void CountingScreenTest::whole_drill_from_the_title_screen()
         QCOMPARE(looks.last()[0].colour, number_colour);
         QCOMPARE(looks.last()[1].text, click_right ? QStringLiteral("○") : QStringLiteral("×"));
         QCOMPARE(looks.last()[1].colour, click_right ? right_colour : wrong_colour);
-        QCOMPARE(app_state().correct_count, qint16(right));
         QCOMPARE(player.calls.last().cue, click_right ? Cue::correct : Cue::wrong);
         QCOMPARE(player.calls.last().mode, PlayMode::async);
-        if (n + 1 < counts.size())
+        if (n + 1 < counts.size()) {
+            QCOMPARE(screen->engine().counter().right_answers(), right);
             QCOMPARE(screen->lblkotae->palette().color(QPalette::WindowText), number_colour);
+        }
     }
     env.pacer.during = nullptr;
     settle();
     QCOMPARE(random.left(), 0);
     QCOMPARE(env.pacer.pauses, QList<int>(20, 1));
     QCOMPARE(player.calls.size(), 10);
-    QVERIFY(!screens().loaded(ScreenName::counting));
+    QVERIFY(!screens().loaded(frmren1::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(right, 8);
+    QCOMPARE(app_state().correct_count, qint16(8));
     QCOMPARE(score->Label2->text(), QStringLiteral("80"));
     QVERIFY(!app_state().judging);
 }
@@ -201,7 +203,7 @@ void CountingScreenTest::clicks_during_the_feedback_do_nothing()
     QCOMPARE(looks[0].text, QStringLiteral("6"));
     QCOMPARE(looks[1].text, QStringLiteral("○"));
     QCOMPARE(player.calls.size(), 1);
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(random.left(), 0);
     QCOMPARE(screen->lblmondaisu->text(), problem_text(2));
     QVERIFY(!app_state().judging);
@@ -217,7 +219,7 @@ void CountingScreenTest::hard_in_the_middle_of_problem_4()
         click(screen->cmd1[std::size_t(counts[n] - 1)]);
     }
     QCOMPARE(screen->lblmondaisu->text(), problem_text(4));
-    QCOMPARE(app_state().correct_count, qint16(3));
+    QCOMPARE(screen->engine().counter().right_answers(), 3);
     QCOMPARE(shown_slots(screen), slot_range(0, 5));
 
     random.add(problem_draws(5, 2, 0.0));
@@ -227,7 +229,7 @@ void CountingScreenTest::hard_in_the_middle_of_problem_4()
     QCOMPARE(screen->engine().difficulty(), Difficulty::hard);
     QCOMPARE(screen->lblmondaisu->text(), problem_text(4));
     QCOMPARE(screen->engine().problem_index(), 3);
-    QCOMPARE(app_state().correct_count, qint16(3));
+    QCOMPARE(screen->engine().counter().right_answers(), 3);
     QCOMPARE(shown_slots(screen), slot_range(1, 5));  // the order 1, 2, ..., 19, 0: never the top-left slot
     QVERIFY(all_slots_show(screen, picture("elephant")));
     QCOMPARE(screen->lblkotae->text(), QString());
@@ -257,7 +259,7 @@ void CountingScreenTest::reopening_starts_easy_with_animals()
     random.add(problem_draws(7, 4, 0.0));
     click(score->Command1);  // もういちどする
     settle();
-    auto *again = static_cast<frmren1 *>(screens().loaded(ScreenName::counting));
+    auto *again = static_cast<frmren1 *>(screens().loaded(frmren1::name));
     QVERIFY(!first);  // closed at the end of the drill: a new screen, not the old one shown again
     QVERIFY(again);
     activate(again);
@@ -458,7 +460,7 @@ void CountingScreenTest::layout_data()
 void CountingScreenTest::layout()
 {
     QFETCH(int, client_height);
-    ScreenTestEnv env(display_for_client_height(ScreenName::counting, 2000, client_height));
+    ScreenTestEnv env(display_for_client_height(frmren1::name, 2000, client_height));
     ScreenDraws draws(problem_draws(20, 0));
     frmren1 *screen = open_counting();
     QCOMPARE(screen->centralWidget()->height(), client_height);

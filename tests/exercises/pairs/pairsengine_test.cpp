@@ -131,14 +131,15 @@ void PairsEngineTest::entry_box_carries_over()
     QCOMPARE(engine.box(0), QString());
     QCOMPARE(engine.box(1), QString());
     QCOMPARE(engine.entry_box(), 1);
-    QCOMPARE(engine.problem_number(), 1);  // new_problem does not count
+    QCOMPARE(engine.counter().problem_number(), 1);  // new_problem does not count
     engine.enter_digit(2);
     QCOMPARE(engine.box(1), QStringLiteral("2"));
 
     random.add(problem_draws(1, 1, 0));
     engine.enter_digit(3);  // box 0; the next digit would go into box 1
-    engine.finish_problem();
-    engine.restart_drill();
+    engine.advance();
+    engine.restart();
+    engine.new_problem();
     QCOMPARE(engine.entry_box(), 1);
     QCOMPARE(engine.box(0), QString());
     QCOMPARE(engine.first_part(), 1);
@@ -176,13 +177,15 @@ void PairsEngineTest::check_answer()
     const int entry = engine.entry_box();
 
     QCOMPARE(engine.check_answer(), result);
+    QCOMPARE(engine.counter().right_answers(), 0);
+    QCOMPARE(engine.judge_answer(), result);
 
-    // judging changes nothing
+    // judging counts a right answer and changes nothing else
     QCOMPARE(engine.box(0), box0);
     QCOMPARE(engine.box(1), box1);
     QCOMPARE(engine.entry_box(), entry);
-    QCOMPARE(engine.problem_number(), 1);
-    QCOMPARE(engine.right_answers(), 0);
+    QCOMPARE(engine.counter().problem_number(), 1);
+    QCOMPARE(engine.counter().right_answers(), result == PairsEngine::Check::both_right ? 1 : 0);
 }
 
 void PairsEngineTest::drill_of_ten()
@@ -190,19 +193,22 @@ void PairsEngineTest::drill_of_ten()
     ScriptedRandom random;
     PairsEngine engine(random);
     for (int n = 1; n <= 10; ++n) {
-        QCOMPARE(engine.problem_number(), n);
-        if (n % 2 == 1)
-            engine.count_right();
-        QCOMPARE(engine.finish_problem(), n == 10);
+        random.add(problem_draws(0, 3, 4));
+        engine.new_problem();
+        QCOMPARE(engine.counter().problem_number(), n);
+        run_keys(engine, n % 2 == 1 ? QStringLiteral("3 4") : QStringLiteral("4 3"));
+        engine.judge_answer();
+        QCOMPARE(engine.advance(), n == 10);
     }
-    QCOMPARE(engine.problem_number(), 11);
-    QCOMPARE(engine.right_answers(), 5);
+    QCOMPARE(engine.counter().problem_number(), 11);
+    QCOMPARE(engine.counter().right_answers(), 5);
 
+    engine.restart();
+    QCOMPARE(engine.counter().problem_number(), 1);
+    QCOMPARE(engine.counter().right_answers(), 0);
     random.add(problem_draws(8, 2, 7));
-    engine.restart_drill();
+    engine.new_problem();
     QCOMPARE(random.left(), 0);
-    QCOMPARE(engine.problem_number(), 1);
-    QCOMPARE(engine.right_answers(), 0);
     QCOMPARE(engine.picture_kind(), 8);
     QCOMPARE(engine.whole(), 9);
 }

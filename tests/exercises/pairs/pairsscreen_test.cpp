@@ -176,7 +176,7 @@ void PairsScreenTest::drill_typed_from_the_keyboard()
     }
     QCOMPARE(player.calls.size(), 10);
     QCOMPARE(expected_panels[9], praise_lines(70));  // the final points on the last panel
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QStringLiteral("70"));
@@ -220,11 +220,11 @@ void PairsScreenTest::wrong_panel_shows_the_split()
     QCOMPARE(panels[0].background, right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF));
     QCOMPARE(player.calls.size(), 1);
     QCOMPARE(player.calls[0].cue, right ? Cue::correct : Cue::wrong);
-    QCOMPARE(app_state().correct_count, qint16(right ? 1 : 0));
+    QCOMPARE(screen->engine().counter().right_answers(), right ? 1 : 0);
     // the next problem follows, the panel gone
     QVERIFY(!screen->picten->isVisible());
     QVERIFY(screen->picten->printed().isEmpty());
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
     QCOMPARE(screen->la1->text(), QStringLiteral("2"));
     QCOMPARE(screen->pic4->printed().size(), 1);  // the joiners drawn again
 }
@@ -254,15 +254,15 @@ void PairsScreenTest::empty_box_message_keeps_the_digit()
     QVERIFY(!app_state().judging);
     QVERIFY(env.pacer.pauses.isEmpty());
     QVERIFY(player.calls.isEmpty());
-    QCOMPARE(screen->engine().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 1);
 
     // not an answer: the next digit fills the other box and the problem is judged as usual
     draws.random.add(problem_draws({0, 1, 1}));
     type(QStringLiteral("4"));
     QCOMPARE(box_text(screen, 1), QStringLiteral("4"));
     press_key(Qt::Key_Return);
-    QCOMPARE(app_state().correct_count, qint16(1));
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
 }
 
 void PairsScreenTest::digit_typed_during_a_panel_lands_in_the_entry_box()
@@ -289,7 +289,7 @@ void PairsScreenTest::digit_typed_during_a_panel_lands_in_the_entry_box()
     env.pacer.during = nullptr;
 
     QCOMPARE(env.pacer.pauses, QList<int>{2});
-    QCOMPARE(screen->engine().problem_number(), 2);
+    QCOMPARE(screen->engine().counter().problem_number(), 2);
     QCOMPARE(box_text(screen, 0), QString());
     QCOMPARE(box_text(screen, 1), QString());
     // the next problem's first digit goes into box 1
@@ -330,7 +330,7 @@ void PairsScreenTest::buttons_and_keys_fill_the_boxes()
     click(screen->cmd1[4]);
     draws.random.add(problem_draws({0, 1, 1}));
     click(screen->cmdtasikame);
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(player.calls.size(), 1);
     QCOMPARE(player.calls[0].cue, Cue::correct);
 }
@@ -348,8 +348,8 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
         type(QStringLiteral("22"));
         press_key(Qt::Key_Return);
     }
-    QCOMPARE(screen->engine().problem_number(), 6);
-    QCOMPARE(app_state().correct_count, qint16(5));
+    QCOMPARE(screen->engine().counter().problem_number(), 6);
+    QCOMPARE(screen->engine().counter().right_answers(), 5);
 
     // もういちど during the panel of problem 6: that answer's remaining steps are dropped
     type(QStringLiteral("5"));  // box 0; the entry box is 1 from here on
@@ -361,7 +361,8 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
     env.pacer.during = nullptr;
     QCOMPARE(random.left(), 0);
     QCOMPARE(env.pacer.pauses.size(), 6);
-    QCOMPARE(screen->engine().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().problem_number(), 1);
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(app_state().correct_count, qint16(0));
     QVERIFY(!app_state().judging);
     QVERIFY(!screen->picten->isVisible());
@@ -379,21 +380,21 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
         press_key(Qt::Key_Return);
     }
     settle();
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
     QVERIFY(screens().loaded(ScreenName::score));
     QCOMPARE(app_state().correct_count, qint16(10));
 
     // and もういちど between answers
     screens().reset();
     random.add(problem_draws({0, 2, 2}));
-    frmikutu *again = open_screen<frmikutu>(ScreenName::pairs);
+    frmikutu *again = open_screen<frmikutu>(frmikutu::name);
     random.add(problem_draws({1, 2, 2}));
     type(QStringLiteral("22"));
     press_key(Qt::Key_Return);
     random.add(problem_draws({3, 4, 5}));
     again->mnumoitido->trigger();
-    QCOMPARE(again->engine().problem_number(), 1);
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(again->engine().counter().problem_number(), 1);
+    QCOMPARE(again->engine().counter().right_answers(), 0);
     QCOMPARE(again->la1->text(), QStringLiteral("9"));
 }
 
@@ -435,7 +436,7 @@ void PairsScreenTest::close_box_ends_the_program()
     screen->close();
     settle();
     QCOMPARE(env.ends, 1);
-    QVERIFY(!screens().loaded(ScreenName::pairs));
+    QVERIFY(!screens().loaded(frmikutu::name));
 }
 
 void PairsScreenTest::f10_opens_the_menu()
@@ -498,9 +499,9 @@ void PairsScreenTest::problem_shows_groups_and_fruit()
 
 void PairsScreenTest::layout_at_reference_height()
 {
-    ScreenTestEnv env(display_for_client_height(ScreenName::pairs, 1000, 579));
+    ScreenTestEnv env(display_for_client_height(frmikutu::name, 1000, 579));
     ScreenDraws draws(problem_draws({0, 1, 1}));
-    auto *screen = open_screen<frmikutu>(ScreenName::pairs);
+    auto *screen = open_screen<frmikutu>(frmikutu::name);
     // a = 115, s = 69, F(k) = k; p = 49.83
     const QList<std::tuple<QWidget *, QRect, int>> controls{
         {screen->pic1, QRect(0, 0, 500, 150), 24},       {screen->pic4, QRect(0, 127, 500, 59), 40},
@@ -567,7 +568,7 @@ void PairsScreenTest::caption()
     app_state().records_enabled = records;
     app_state().learner_name = learner;
     app_state().learner_mode = !learner.isEmpty();
-    QCOMPARE(open_screen<frmikutu>(ScreenName::pairs)->windowTitle(), caption);
+    QCOMPARE(open_screen<frmikutu>(frmikutu::name)->windowTitle(), caption);
 }
 
 QTEST_MAIN(PairsScreenTest)

@@ -53,8 +53,8 @@ private Q_SLOTS:
     void read_number();
     void round_half_even_data();
     void round_half_even();
-    void judge_data();
-    void judge();
+    void judge_answer_data();
+    void judge_answer();
     void too_large_changes_nothing();
     void answer_text_takes_digits_and_points_only();
     void drill_and_texts();
@@ -210,7 +210,7 @@ void To100EngineTest::round_half_even()
     QCOMPARE(To100Engine::round_half_even(value), rounded);
 }
 
-void To100EngineTest::judge_data()
+void To100EngineTest::judge_answer_data()
 {
     QTest::addColumn<QList<double>>("draws");
     QTest::addColumn<bool>("adding");
@@ -237,7 +237,7 @@ void To100EngineTest::judge_data()
     QTest::newRow("400 nines") << p56 << false << QString(400, QLatin1Char('9')) << Verdict::too_large;
 }
 
-void To100EngineTest::judge()
+void To100EngineTest::judge_answer()
 {
     QFETCH(QList<double>, draws);
     QFETCH(bool, adding);
@@ -250,7 +250,7 @@ void To100EngineTest::judge()
     type(engine, answer);
 
     QCOMPARE(engine.answer_too_large(), verdict == Verdict::too_large);
-    QCOMPARE(engine.judge(), verdict);
+    QCOMPARE(engine.judge_answer(), verdict);
     QCOMPARE(engine.counter().right_answers(), verdict == Verdict::right ? 1 : 0);
     QCOMPARE(engine.answer_text(), answer);
     QCOMPARE(engine.counter().problem_number(), 1);
@@ -265,8 +265,8 @@ void To100EngineTest::too_large_changes_nothing()
     engine.new_problem(false);
     type(engine, QStringLiteral("100001"));
 
-    QCOMPARE(engine.judge(), Verdict::too_large);
-    QCOMPARE(engine.judge(), Verdict::too_large);
+    QCOMPARE(engine.judge_answer(), Verdict::too_large);
+    QCOMPARE(engine.judge_answer(), Verdict::too_large);
     QCOMPARE(engine.answer_text(), QStringLiteral("100001"));
     QCOMPARE(engine.first_number(), 57);
     QCOMPARE(engine.second_number(), 20);
@@ -275,7 +275,7 @@ void To100EngineTest::too_large_changes_nothing()
 
     engine.clear_answer();
     type(engine, QStringLiteral("37"));
-    QCOMPARE(engine.judge(), Verdict::right);
+    QCOMPARE(engine.judge_answer(), Verdict::right);
     QCOMPARE(engine.counter().right_answers(), 1);
 }
 
@@ -309,7 +309,7 @@ void To100EngineTest::drill_and_texts()
         const int difference = 57 - 10 * (i % 6);
         QCOMPARE(engine.right_answer(), difference);
         type(engine, QString::number(right[i] ? difference : difference + 1));
-        QCOMPARE(engine.judge(), right[i] ? Verdict::right : Verdict::wrong);
+        QCOMPARE(engine.judge_answer(), right[i] ? Verdict::right : Verdict::wrong);
         if (i == 3)
             QCOMPARE(engine.praise_line(), QStringLiteral("やったね 30 てん"));
         if (i == 1) {

@@ -76,7 +76,7 @@ void type(const QString &text)
 frm1nentasu2 *open_to100(int index)
 {
     app_state().exercise_index = static_cast<qint16>(index);
-    auto *screen = static_cast<frm1nentasu2 *>(screens().open(ScreenName::to100));
+    auto *screen = static_cast<frm1nentasu2 *>(screens().open(frm1nentasu2::name));
     app_state().operator_sign = catalogue_entry(index).sign;
     activate(screen);
     return screen;
@@ -141,7 +141,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     QCOMPARE(title->List1->currentRow(), index);
     random.add(draws_for(adding, problems[0]));
     press_key(Qt::Key_Return);
-    auto *screen = static_cast<frm1nentasu2 *>(screens().loaded(ScreenName::to100));
+    auto *screen = static_cast<frm1nentasu2 *>(screens().loaded(frm1nentasu2::name));
     QVERIFY(screen);
     QVERIFY(activate(screen));
     QCOMPARE(screen->lbltasu->text(), adding ? QStringLiteral("＋") : QStringLiteral("－"));
@@ -172,7 +172,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     }
 
     QCOMPARE(random.left(), 0);
-    QVERIFY(!screens().loaded(ScreenName::to100));
+    QVERIFY(!screens().loaded(frm1nentasu2::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
@@ -212,7 +212,7 @@ void To100ScreenTest::enter_judges_once()
     QCOMPARE(presses, 1);
     QCOMPARE(random.left(), 0);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("2"));
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(env.pacer.pauses, QList<int>{1});
 
     // a held Enter: only the first press judges
@@ -230,7 +230,7 @@ void To100ScreenTest::enter_judges_once()
     random.add(minus_draws({30, 0}));
     press_key(Qt::Key_Space);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("4"));
-    QCOMPARE(app_state().correct_count, qint16(3));
+    QCOMPARE(screen->engine().counter().right_answers(), 3);
     QCOMPARE(random.left(), 0);
 }
 
@@ -303,7 +303,7 @@ void To100ScreenTest::digit_buttons_and_correction()
     random.add(plus_draws({20, 1}));
     click(screen->cmdtasikame);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("2"));
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
 }
 
 // Above 100000 the answer goes back to the pupil: one box, and nothing else changes.
@@ -336,7 +336,7 @@ void To100ScreenTest::too_large_answer_is_sent_back()
     random.add(minus_draws({40, 40}));
     press_key(Qt::Key_Return);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("2"));
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
 }
 
 // Right: the praise line in red during the one-second pause, the cue not waited for. Wrong: the cue waited
@@ -387,7 +387,7 @@ void To100ScreenTest::feedback_of_right_and_wrong_answers()
     QCOMPARE(box, QStringLiteral("せいかいは 7"));
     QVERIFY(!screen->lblyattane->isVisible());
     QCOMPARE(screen->lblkai->text(), QStringLiteral("3"));
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(env.pacer.pauses, QList<int>{1});
 }
 
@@ -406,6 +406,7 @@ void To100ScreenTest::again_during_praise_drops_the_paused_steps()
     QCOMPARE(random.left(), 0);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("71"));
+    QCOMPARE(screen->engine().counter().right_answers(), 0);
     QCOMPARE(app_state().correct_count, qint16(0));
     QVERIFY(!app_state().judging);
     QVERIFY(screen->cmdtasikame->isEnabled());
@@ -419,7 +420,7 @@ void To100ScreenTest::again_during_praise_drops_the_paused_steps()
     random.add(plus_draws({10, 0}));
     press_key(Qt::Key_Return);
     QCOMPARE(screen->lblkai->text(), QStringLiteral("2"));
-    QCOMPARE(app_state().correct_count, qint16(1));
+    QCOMPARE(screen->engine().counter().right_answers(), 1);
 }
 
 void To100ScreenTest::other_exercise_during_praise_touches_nothing_closed()
@@ -443,7 +444,7 @@ void To100ScreenTest::other_exercise_during_praise_touches_nothing_closed()
 
 void To100ScreenTest::layout_at_reference_height()
 {
-    ScreenTestEnv env(display_for_client_height(ScreenName::to100, 1000, 569));
+    ScreenTestEnv env(display_for_client_height(frm1nentasu2::name, 1000, 569));
     ScreenDraws draws(plus_draws({10, 1}));
     frm1nentasu2 *screen = open_to100(adding_entry);
     QCOMPARE(screen->centralWidget()->height(), 569);

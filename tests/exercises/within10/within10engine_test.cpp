@@ -74,6 +74,9 @@ void Within10EngineTest::new_problem()
     QCOMPARE(engine.answer(), answer);
     for (int digit = 0; digit < Within10Engine::label_count; ++digit)
         QCOMPARE(engine.is_right(digit), digit == answer);
+    for (int digit = 0; digit < Within10Engine::label_count; ++digit)
+        QCOMPARE(engine.judge_answer(digit), digit == answer);
+    QCOMPARE(engine.counter().right_answers(), 1);  // judging counts the right digit alone
 }
 
 void Within10EngineTest::problems_stay_within_10_data()
@@ -270,7 +273,7 @@ void Within10EngineTest::start_grid()
     QCOMPARE(placed, expected);
     QCOMPARE(directions, (QList<int>{1, 2, 0, 1, 3, 3, 0, 1, 3, 2}));
     QCOMPARE(engine.speed_step(), 5);
-    QCOMPARE(engine.problem_number(), 1);
+    QCOMPARE(engine.counter().problem_number(), 1);
 }
 
 void Within10EngineTest::shuffle_directions()
@@ -295,10 +298,10 @@ void Within10EngineTest::drill_counters()
 {
     ScriptedRandom random;  // counting draws nothing
     Within10Engine engine(random);
-    QCOMPARE(engine.problem_number(), 1);
+    QCOMPARE(engine.counter().problem_number(), 1);
     for (int problem = 2; problem <= Within10Engine::drill_length; ++problem) {
         QVERIFY(!engine.advance());
-        QCOMPARE(engine.problem_number(), problem);
+        QCOMPARE(engine.counter().problem_number(), problem);
     }
     QVERIFY(engine.advance());
 
@@ -306,7 +309,7 @@ void Within10EngineTest::drill_counters()
     engine.set_label(2, 300, 40, 3);
     engine.restart();
 
-    QCOMPARE(engine.problem_number(), 1);
+    QCOMPARE(engine.counter().problem_number(), 1);
     QCOMPARE(engine.speed_step(), 10);
     QCOMPARE(engine.label_left(2), 300);
     QCOMPARE(engine.label_top(2), 40);

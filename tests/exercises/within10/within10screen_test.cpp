@@ -40,7 +40,7 @@ public:
     CueWatcher()
     {
         recorder_.during = [this](Cue cue, PlayMode mode) {
-            auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+            auto *screen = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
             calls.append({cue, mode, screen && screen->lblyattane->isVisible(), screen && screen->pic1->isVisible(),
                           screen && screen->timer1->isActive()});
         };
@@ -61,7 +61,7 @@ QList<double> problem_draws(int first, int second, bool adding)
 
 frm1nentasu *open_within10(const QString &sign)
 {
-    auto *screen = static_cast<frm1nentasu *>(screens().open(ScreenName::within10));
+    auto *screen = static_cast<frm1nentasu *>(screens().open(frm1nentasu::name));
     app_state().operator_sign = sign;  // as the title screen does: after opening, before activation
     screen->Timer2->stop();            // direction shuffles would draw in the middle of the script
     activate(screen);
@@ -107,7 +107,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
     title->List1->setCurrentRow(2);  // たしざん
     random.add(problem_draws(3, 4, true));
     QTest::mouseClick(title->cmdok, Qt::LeftButton);
-    auto *screen = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+    auto *screen = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
     QVERIFY(screen);
     screen->Timer2->stop();
     activate(screen);
@@ -133,7 +133,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
         settle();
     }
     QCOMPARE(random.left(), 0);
-    QVERIFY(!screens().loaded(ScreenName::within10));
+    QVERIFY(!screens().loaded(frm1nentasu::name));
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
@@ -151,7 +151,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
     random.add(problem_draws(2, 5, true));
     QTest::mouseClick(score->Command1, Qt::LeftButton);
     settle();
-    auto *again = static_cast<frm1nentasu *>(screens().loaded(ScreenName::within10));
+    auto *again = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
     QVERIFY(again);
     again->Timer2->stop();
     activate(again);
@@ -318,8 +318,9 @@ void Within10ScreenTest::again_resets_counters_and_keeps_speed()
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("8"));
+    QCOMPARE(screen->engine().counter().right_answers(), qint16(0));
     QCOMPARE(app_state().correct_count, qint16(0));
-    QCOMPARE(screen->engine().problem_number(), qint16(1));
+    QCOMPARE(screen->engine().counter().problem_number(), qint16(1));
     QCOMPARE(screen->engine().speed_step(), qint16(2));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(screen->im[static_cast<std::size_t>(i)]->pos(), before[i]);
@@ -354,7 +355,7 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
     click(screen->im[4]);
     env.pacer.during = nullptr;
     QCOMPARE(random.left(), 0);
-    QCOMPARE(screen->engine().problem_number(), qint16(1));
+    QCOMPARE(screen->engine().counter().problem_number(), qint16(1));
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("3"));
@@ -396,7 +397,7 @@ void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
 
 void Within10ScreenTest::layout_at_reference_height()
 {
-    ScreenTestEnv env(display_for_client_height(ScreenName::within10, 1000, 569));
+    ScreenTestEnv env(display_for_client_height(frm1nentasu::name, 1000, 569));
     ScreenDraws draws(problem_draws(1, 1, true));
     frm1nentasu *screen = open_within10(QStringLiteral("＋"));
     QCOMPARE(screen->client_height(), 569);
