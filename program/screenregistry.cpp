@@ -1,10 +1,12 @@
 #include "program/screenregistry.h"
 
+#include "app/messagebox.h"
 #include "app/screenops.h"
 #include "exercises/exerciseregistry.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
 #include "screens/records/frmkekka.h"
+#include "screens/records/recordstexts.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 
@@ -15,6 +17,10 @@ void register_all_screens(const DataFolder &data)
     ScreenOps &ops = screens();
     // one for the run: the score screen stores each drill's result in it, the records screen shows it from there
     const auto records = std::make_shared<RecordsSession>(data);
+    // a save that waited for the lock and failed after its records screen was closed is told all the same
+    QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem) {
+        message_ok(nullptr, records_texts::save_failed(problem), records_texts::erase_title());
+    });
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });

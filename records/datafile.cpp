@@ -1,11 +1,13 @@
 #include "records/datafile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -136,16 +138,40 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes)
     return system_failure(step, path, error);
 }
 
-DataFileLock::DataFileLock(const QString &path) : lock_(lock_path(path)), folder_(QFileInfo(path).absolutePath())
+DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool *stop)
+    : lock_(lock_path(path)), folder_(QFileInfo(path).absolutePath())
 {
+    // QLockFile would wait its whole time on these: it can neither read nor remove them
+    struct stat found {};
+    if (::lstat(QFile::encodeName(lock_path(path)).constData(), &found) == 0 && !S_ISREG(found.st_mode)) {
+        not_a_lock_ = true;
+        qCWarning(data_files_log).noquote() << "cannot lock" << path << "- its lock path is no lock file";
+        return;
+    }
     lock_.setStaleLockTime(stale_lock_ms);
-    held_ = lock_.tryLock(wait_ms);
+    held_ = try_lock(wait, stop);
     if (!held_)
         qCWarning(data_files_log).noquote() << "cannot lock" << path << "- error" << lock_.error();
 }
 
+bool DataFileLock::try_lock(int wait, const std::atomic_bool *stop)
+{
+    if (!stop)
+        return lock_.tryLock(wait);
+    // in slices, so that a program that is ending does not wait for the whole time
+    constexpr qint64 slice_ms = 50;
+    const QDeadlineTimer deadline(wait);
+    do {
+        if (lock_.tryLock(static_cast<int>(std::min(deadline.remainingTime(), slice_ms))))
+            return true;
+    } while (!stop->load() && !deadline.hasExpired() && lock_.error() == QLockFile::LockFailedError);
+    return false;
+}
+
 FileResult DataFileLock::failure() const
 {
+    if (not_a_lock_)
+        return FileResult::failed(FileProblem::busy, QStringLiteral("the lock path is no lock file"));
     switch (lock_.error()) {
     case QLockFile::NoError:
         return {};

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // Whole-file reads and writes for the program's data files, and the lock that two copies of the
@@ -41,15 +42,20 @@ std::optional<QByteArray> read_whole_file(const QString &path);
 // Temporary files of that naming left by an earlier crash are removed first: call it with the file's lock held.
 FileResult write_whole_file(const QString &path, const QByteArray &bytes);
 
-// "<path>.lock", held while the file is read or written. A lock left by a copy that has died
+// "<path>.lock", held while the file is written. A lock left by a copy that has died
 // (or one older than stale_lock_ms) is taken over, so a crashed copy never blocks the next.
+// A "<path>.lock" that is no lock file (a folder, a symbolic link, dangling or not) is never removed:
+// the file counts as busy at once, without waiting.
 class DataFileLock
 {
 public:
     static constexpr int stale_lock_ms = 10'000;
     static constexpr int wait_ms = 15'000;
+    // what the screens' thread may wait: longer waits go to a worker thread
+    static constexpr int moment_ms = 100;
 
-    explicit DataFileLock(const QString &path);
+    // Waits up to `wait` milliseconds for the lock; with `stop`, gives up soon after it is set.
+    explicit DataFileLock(const QString &path, int wait = wait_ms, const std::atomic_bool *stop = nullptr);
 
     bool held() const { return held_; }
     FileResult failure() const;  // why it is not held
@@ -57,7 +63,10 @@ public:
     static QString lock_path(const QString &path);
 
 private:
+    bool try_lock(int wait, const std::atomic_bool *stop);
+
     QLockFile lock_;
     QString folder_;
     bool held_ = false;
+    bool not_a_lock_ = false;
 };

@@ -68,7 +68,8 @@ AddResult LearnerList::add_learner(const QString &name)
     if (!learner_name_is_safe(name, name_max_))
         return AddResult::refused;
 
-    const DataFileLock lock(list_path());
+    // on the screens' thread: a moment, then busy
+    const DataFileLock lock(list_path(), DataFileLock::moment_ms);
     if (!lock.held()) {
         add_failure_ = lock.failure();
         return AddResult::failed;

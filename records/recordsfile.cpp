@@ -26,9 +26,10 @@ QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows)
     return rows.first(std::min<qsizetype>(rows.size(), records_row_capacity));
 }
 
+// Only the screens' thread erases, creates and removes: it waits a moment, then tells the file is busy.
 FileResult write_locked(const QString &path, const QByteArray &bytes)
 {
-    const DataFileLock lock(path);
+    const DataFileLock lock(path, DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
     return write_whole_file(path, bytes);
@@ -64,10 +65,8 @@ bool RecordsFile::exists() const
 
 ReadResult RecordsFile::read()
 {
-    const QString file = path();
-    // A file is only ever replaced whole, so it can be read even when the lock cannot be had.
-    const DataFileLock lock(file);
-    const std::optional<QByteArray> bytes = read_whole_file(file);
+    // a file is only ever replaced whole, so it reads whole without the lock
+    const std::optional<QByteArray> bytes = read_whole_file(path());
     if (!bytes) {
         known_.clear();
         return {{}, RecordsRead::absent};
@@ -77,27 +76,33 @@ ReadResult RecordsFile::read()
     return {parsed.rows, parsed.damaged ? RecordsRead::damaged : RecordsRead::whole};
 }
 
-SaveResult RecordsFile::append(const RecordRow &row)
+SaveResult RecordsFile::append(const RecordRow &row, int wait)
 {
     if (known_.size() >= records_row_capacity) {
         SaveResult full;
         full.rows = known_;
         return full;
     }
-    return save(known_ + QList<RecordRow>{row});
+    return save(known_ + QList<RecordRow>{row}, wait);
 }
 
-SaveResult RecordsFile::save(const QList<RecordRow> &rows)
+SaveResult RecordsFile::save(const QList<RecordRow> &rows, int wait)
+{
+    const DataFileLock lock(path(), wait);
+    if (!lock.held()) {
+        SaveResult result;
+        result.rows = as_many_as_shown(rows);
+        result.file = lock.failure();
+        return result;
+    }
+    return save_holding_lock(rows);
+}
+
+SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows)
 {
     const QString file = path();
     SaveResult result;
     result.rows = as_many_as_shown(rows);
-    const DataFileLock lock(file);
-    if (!lock.held()) {
-        result.file = lock.failure();
-        return result;
-    }
-
     const QList<RecordRow> mine = result.rows;
     const qsizetype known_count = std::min(known_.size(), mine.size());
     const QList<RecordRow> added = mine.mid(known_count);
@@ -158,7 +163,7 @@ FileResult RecordsFile::remove()
 {
     Q_ASSERT(!learner_.isEmpty());  // everybody's records are only ever erased
     const QString file_path = path();
-    const DataFileLock lock(file_path);
+    const DataFileLock lock(file_path, DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
     QFile file(file_path);

@@ -35,8 +35,8 @@ QString learner_in_use(bool learner_mode, const QString &learner_name);
 
 // One records file in the data folder, as a value: everybody's "s1seiseki.dat" or a learner's "s1" + name + ".dat".
 // It remembers the rows it last read or wrote ("known"), so that a save keeps what another copy of the program
-// did to the file meanwhile. The file is locked (DataFileLock) while it is read or written, so two copies on one
-// folder never lose each other's rows.
+// did to the file meanwhile. The file is locked (DataFileLock) while it is written, so two copies on one
+// folder never lose each other's rows; it is read without the lock, as it is only ever replaced whole.
 class RecordsFile
 {
 public:
@@ -50,9 +50,12 @@ public:
     // The complete rows of the file; they become the known rows. Never fails.
     ReadResult read();
 
+    // The rows last read or written.
+    const QList<RecordRow> &known_rows() const { return known_; }
+
     // The known rows with `row` after them, saved as save() saves. When the known rows already fill
     // records_row_capacity nothing is added or written, and the result's rows are the known ones.
-    SaveResult append(const RecordRow &row);
+    SaveResult append(const RecordRow &row, int wait = DataFileLock::wait_ms);
 
     // Rewrites the whole file with `rows`. Rows that another copy appended since the known rows stay, after the
     // known rows and before the rows added here. Of the known rows, a row changed here is written as changed
@@ -60,8 +63,12 @@ public:
     // with the known rows (erased or rewritten by another copy), only the rows added here go after the file's
     // rows. With more than saved_rows_limit rows nothing is written: the file keeps its earlier rows, and the
     // result's rows hold the merged rows for showing. A failure leaves the old file whole.
-    SaveResult save(const QList<RecordRow> &rows);
+    // Waits up to `wait` milliseconds for the lock; without it nothing is written (FileProblem::busy).
+    SaveResult save(const QList<RecordRow> &rows, int wait = DataFileLock::wait_ms);
+    // The same, for a caller that holds the file's lock already.
+    SaveResult save_holding_lock(const QList<RecordRow> &rows);
 
+    // These three wait only DataFileLock::moment_ms for the lock, then fail as busy.
     // The file becomes the count 0 alone.
     FileResult erase();
 
@@ -70,8 +77,9 @@ public:
     // Removes a learner's file; one that is already gone counts as removed.
     FileResult remove();
 
-private:
     QString path() const;
+
+private:
 
     DataFolder folder_;
     QString learner_;

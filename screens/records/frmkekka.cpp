@@ -95,7 +95,8 @@ QList<GridColumn> parse_grid_format(const QString &format)
 
 frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
     : Screen(ScreenName::records),
-      file_(records->file_of(learner_in_use(app_state().learner_mode, app_state().learner_name)))
+      records_(std::move(records)),
+      file_(records_->file_of(learner_in_use(app_state().learner_mode, app_state().learner_name)))
 {
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
@@ -105,13 +106,18 @@ frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
     set_up_grid();
 
     const AppState &state = app_state();
-    if (std::optional<StoredDrill> stored = records->take_stored()) {
+    // a save that waits for the lock tells its end here, while this screen lives
+    connect(records_.get(), &RecordsSession::saved_later, this, &frmkekka::saved_later);
+    if (std::optional<StoredDrill> stored = records_->take_stored()) {
         // the score screen has just stored its drill: shown as stored, not read again
         file_ = std::move(stored->file);
+        lineage_ = stored->lineage;
         show_rows(stored->rows);
         set_name_box(stored->newest_name_read);
-        report_save(stored->saved, false);
+        if (!stored->saving)
+            report_save(stored->saved, false);
     } else {
+        lineage_ = records_->new_lineage();
         show_rows(file_.read().rows);
         set_name_box(rows_.isEmpty() ? QString() : rows_.last().name);
     }
@@ -239,9 +245,11 @@ void frmkekka::ok_steps()
         rows_.last().name = txtnamae->isModified() ? txtnamae->text() : name_;
         table_.set_row(static_cast<int>(rows_.size()), rows_.last());
     }
-    const SaveResult saved = file_.save(rows_);
-    show_rows(saved.rows);
-    report_save(saved, true);
+    name_given_ = true;
+    const RecordsSession::Saving saved = records_->save(file_, rows_, lineage_);
+    show_rows(saved.result.rows);
+    if (!saved.saving)
+        report_save(saved.result, true);
     screens().hide(ScreenName::records);
     if (!app_state().result_pending)
         screens().close(ScreenName::records);
@@ -256,7 +264,9 @@ void frmkekka::erase_steps()
     state.record_count = 0;
     state.result_pending = false;
     const FileResult erased = file_.erase();
-    if (!erased.ok)
+    if (erased.ok)
+        records_->forget_unsaved(file_);
+    else
         message_ok(this, records_texts::erase_failed(erased.problem), records_texts::erase_title());
     screens().close(ScreenName::records);
 }
@@ -273,6 +283,17 @@ void frmkekka::leave_without_saving()
 void frmkekka::close_box()
 {
     leave_without_saving();
+}
+
+void frmkekka::saved_later(const LaterSave &save)
+{
+    // a screen closed meanwhile leaves the telling to the session's other listener
+    if (save.lineage != lineage_ || screens().loaded(ScreenName::records) != this)
+        return;
+    save.told = true;
+    file_ = save.file;
+    show_rows(save.result.rows);
+    report_save(save.result, name_given_);
 }
 
 void frmkekka::report_save(const SaveResult &result, bool name_given)

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class RecordsSession;
+struct LaterSave;
 
 struct GridColumn
 {
@@ -59,8 +60,12 @@ private:
     void erase_steps();
     void leave_without_saving();
     void report_save(const SaveResult &result, bool name_given);
+    void saved_later(const LaterSave &save);
 
+    std::shared_ptr<RecordsSession> records_;
     RecordsFile file_;
+    int lineage_ = 0;          // names the rows shown to the session's saves
+    bool name_given_ = false;  // OK was pressed
     QList<RecordRow> rows_;  // the rows shown, the newest last; a 101st is never saved
     RecordsTable table_;
     QString name_;  // the name put into the box, whole
