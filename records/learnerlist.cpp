@@ -2,11 +2,38 @@
 
 #include "records/recordsfile.h"
 
+#include <QDebug>
 #include <QFileInfo>
+#include <QSet>
+
+#include <utility>
 
 namespace {
 
 const QString list_file_name = QStringLiteral("s1siyou.dat");
+
+// The list is read again before every change: each set-aside line is told once a run.
+void tell_set_aside(const QString &path, const QList<SetAsideLine> &lines)
+{
+    static QSet<std::pair<QString, QByteArray>> told;
+    QList<SetAsideLine> fresh;
+    for (const SetAsideLine &line : lines) {
+        const std::pair<QString, QByteArray> key{path, line.bytes};
+        if (!told.contains(key)) {
+            told.insert(key);
+            fresh.append(line);
+        }
+    }
+    if (fresh.isEmpty())
+        return;
+    QString lines_told;
+    QDebug out(&lines_told);  // quotes each line, its control characters and stray bytes escaped
+    out.nospace();
+    for (const SetAsideLine &line : fresh)
+        out << " line " << line.line << ' ' << line.bytes;
+    qCWarning(data_files_log).noquote().nospace()
+        << "set aside lines of " << path << " that are no usable learner names (kept as they are):" << lines_told;
+}
 
 } // namespace
 
@@ -20,33 +47,42 @@ QString LearnerList::list_path() const
     return folder_.file(list_file_name);
 }
 
-std::optional<QStringList> LearnerList::names_in_file() const
+std::optional<ParsedLearners> LearnerList::read_file() const
 {
     // the file is only ever replaced whole, so it reads whole without the lock
     const QString path = list_path();
     const std::optional<QByteArray> bytes = read_whole_file(path);
-    if (bytes)
-        return parse_learners(*bytes, name_max_).names;
-    if (QFileInfo::exists(path))
-        return std::nullopt;
-    return QStringList();
+    if (!bytes) {
+        if (QFileInfo::exists(path))
+            return std::nullopt;
+        return ParsedLearners();
+    }
+    ParsedLearners parsed = parse_learners(*bytes, name_max_);
+    tell_set_aside(path, parsed.set_aside);
+    return parsed;
+}
+
+void LearnerList::take(const std::optional<ParsedLearners> &read)
+{
+    names_ = read ? read->names : QStringList();
+    set_aside_ = read ? read->set_aside : QList<SetAsideLine>();
 }
 
 FileResult LearnerList::reread()
 {
-    const std::optional<QStringList> names = names_in_file();
-    if (!names) {
+    const std::optional<ParsedLearners> read = read_file();
+    if (!read) {
         // rewriting a list that could not be read would lose its learners
         qCWarning(data_files_log).noquote() << "cannot read" << list_path();
         return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the learner list cannot be read"));
     }
-    names_ = *names;
+    take(read);
     return {};
 }
 
 FileResult LearnerList::save_learners(const QStringList &names) const
 {
-    const std::optional<QByteArray> bytes = format_learners(names);
+    const std::optional<QByteArray> bytes = format_learners(names, set_aside_);
     if (!bytes)
         return FileResult::failed(FileProblem::no_converter,
                                   QStringLiteral("The C library cannot convert text to Shift-JIS (CP932)."));
@@ -55,7 +91,7 @@ FileResult LearnerList::save_learners(const QStringList &names) const
 
 void LearnerList::load_learners()
 {
-    names_ = names_in_file().value_or(QStringList());
+    take(read_file());
 }
 
 AddResult LearnerList::add_learner(const QString &name)
@@ -78,7 +114,7 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::failed;
     if (names_.contains(name))
         return AddResult::duplicate;
-    if (names_.size() >= learners_limit)
+    if (names_.size() + set_aside_.size() >= learners_limit)
         return AddResult::refused;
     // Records already there (a learner the list lost, or one whose name differs only in letter case on a
     // folder that ignores case) are kept: emptying them would lose them.
