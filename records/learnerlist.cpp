@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <utility>
@@ -103,7 +104,13 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::duplicate;
     if (!learner_name_is_safe(name, name_max_))
         return AddResult::refused;
+    const AddResult result = add_locked(name);
+    tidy_files(folder_);
+    return result;
+}
 
+AddResult LearnerList::add_locked(const QString &name)
+{
     const DataFileLock lock(list_path());
     if (!lock.held()) {
         add_failure_ = lock.failure();
@@ -140,7 +147,13 @@ AddResult LearnerList::add_learner(const QString &name)
 FileResult LearnerList::delete_learner(int index)
 {
     Q_ASSERT(index >= 0 && index < names_.size());
-    const QString name = names_[index];
+    const FileResult result = delete_locked(names_[index]);
+    tidy_files(folder_);
+    return result;
+}
+
+FileResult LearnerList::delete_locked(QString name)
+{
     const DataFileLock lock(list_path());
     if (!lock.held())
         return lock.failure();
@@ -159,7 +172,13 @@ FileResult LearnerList::delete_learner(int index)
 
 FileResult LearnerList::delete_all_learners()
 {
-    const QStringList shown = names_;
+    const FileResult result = delete_all_locked(names_);
+    tidy_files(folder_);
+    return result;
+}
+
+FileResult LearnerList::delete_all_locked(QStringList shown)
+{
     const DataFileLock lock(list_path());
     if (!lock.held())
         return lock.failure();
@@ -180,4 +199,37 @@ FileResult LearnerList::delete_all_learners()
         return saved;
     names_ = changed;
     return first_failure;
+}
+
+void LearnerList::tidy_files(const DataFolder &folder)
+{
+    static const QRegularExpression learner_files(QRegularExpression::anchoredPattern(QStringLiteral("s1.*\\.dat")),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    sweep_leftovers(folder.path, learner_files);
+    LearnerList(folder).restore_missing_records();
+}
+
+QStringList LearnerList::without_records() const
+{
+    QStringList missing;
+    for (const QString &name : names_)
+        if (!RecordsFile(folder_, name).exists())
+            missing.append(name);
+    return missing;
+}
+
+void LearnerList::restore_missing_records()
+{
+    load_learners();
+    if (without_records().isEmpty())
+        return;
+    // under the list's lock, so that a delete under way in another copy is not undone
+    with_lock_if_free(list_path(), [this] {
+        if (!reread().ok)
+            return;
+        for (const QString &name : without_records()) {
+            if (RecordsFile(folder_, name).create_empty().ok)
+                qCInfo(data_files_log).noquote() << "put back an empty records file for the listed learner" << name;
+        }
+    });
 }

@@ -42,6 +42,13 @@ public:
     // Why the last add_learner failed.
     const FileResult &add_failure() const { return add_failure_; }
 
+    // What copies of the program that died while changing learners left in the folder: the leftovers of every
+    // "s1*.dat" (sweep_leftovers), and the records file of a listed learner that is gone (a delete cut short
+    // before the list was saved), put back empty. A records file the list does not name stays: it may hold a
+    // pupil's records. Start-up calls it, and every change of the list once its lock is let go. Never fails;
+    // what another copy is busy with waits for a later time.
+    static void tidy_files(const DataFolder &folder);
+
 private:
     QString list_path() const;
     // What the list file holds now; nothing when it is there but cannot be read.
@@ -50,6 +57,13 @@ private:
     void take(const std::optional<ParsedLearners> &read);
     // read_file() under the lock, as the list to change; a failure when the file cannot be read.
     FileResult reread();
+    // The changes, each under the list file's lock; the names are copies, as the list is read again.
+    AddResult add_locked(const QString &name);
+    FileResult delete_locked(QString name);
+    FileResult delete_all_locked(QStringList shown);
+    // The listed learners whose records file is not there.
+    QStringList without_records() const;
+    void restore_missing_records();
     // Rewrites the list file with `names`; the list file's lock must be held.
     FileResult save_learners(const QStringList &names) const;
 
