@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "platform/fontthread.h"
 #include "program/screenregistry.h"
+#include "records/learnerlist.h"
 
 #include <QApplication>
 
@@ -11,7 +12,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
-    register_all_screens(choose_data_folder());
+    const DataFolder data = choose_data_folder();
+    // what a copy that died while writing left behind, before any screen reads the files
+    LearnerList::tidy_files(data);
+    register_all_screens(data);
     start_program();
     const int code = QApplication::exec();
     screens().reset();

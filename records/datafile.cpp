@@ -1,9 +1,11 @@
 #include "records/datafile.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -191,4 +193,45 @@ FileResult DataFileLock::failure() const
 QString DataFileLock::lock_path(const QString &path)
 {
     return path + QStringLiteral(".lock");
+}
+
+bool with_lock_if_free(const QString &path, const std::function<void()> &work)
+{
+    QLockFile lock(DataFileLock::lock_path(path));
+    lock.setStaleLockTime(DataFileLock::stale_lock_ms);
+    if (!lock.tryLock(0))
+        return false;
+    work();
+    return true;
+}
+
+void sweep_leftovers(const QString &folder, const QRegularExpression &data_file)
+{
+    // "<file>.lock" or a save's "<file>.XXXXXX" (mkstemp's six letters or digits)
+    static const QRegularExpression leftover(
+        QRegularExpression::anchoredPattern(QStringLiteral("(.+)\\.(lock|[A-Za-z0-9]{6})")),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QDir dir(folder);
+    QMap<QString, QStringList> temporaries_of;  // every data file with leftovers, and its temporaries
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch() || !data_file.match(match.captured(1)).hasMatch())
+            continue;
+        QStringList &temporaries = temporaries_of[match.captured(1)];
+        if (match.captured(2) != QLatin1String("lock"))
+            temporaries.append(name);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto file = temporaries_of.cbegin(); file != temporaries_of.cend(); ++file) {
+        // taking the lock is what clears a dead owner's lock file: ours goes when it is let go
+        const bool free = with_lock_if_free(dir.filePath(file.key()), [&] {
+            for (const QString &name : file.value()) {
+                const QDateTime written = QFileInfo(dir.filePath(name)).lastModified();
+                if (qAbs(written.msecsTo(now)) > leftover_age_ms && QFile::remove(dir.filePath(name)))
+                    qCInfo(data_files_log).noquote() << "removed the leftover" << dir.filePath(name);
+            }
+        });
+        if (!free)
+            qCInfo(data_files_log).noquote() << "left the leftovers of" << dir.filePath(file.key()) << "to its holder";
+    }
 }

@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // Whole-file reads and writes for the program's data files, and the lock that two copies of the
@@ -70,3 +72,15 @@ private:
     bool held_ = false;
     bool not_a_lock_ = false;
 };
+
+// A temporary "<file>.XXXXXX" younger than this may belong to a save still under way.
+inline constexpr int leftover_age_ms = 5'000;
+
+// Runs `work` holding the file's lock when it can be had at once (a lock whose owner is gone is taken over);
+// false, without running it, when another copy holds it.
+bool with_lock_if_free(const QString &path, const std::function<void()> &work);
+
+// What copies that died left beside the files of `folder` whose whole names `data_file` matches: their
+// temporaries older than leftover_age_ms and their locks whose owner is gone. Each file's leftovers go under
+// its lock, taken only when free at once: a file another copy is working on keeps them for the next sweep.
+void sweep_leftovers(const QString &folder, const QRegularExpression &data_file);

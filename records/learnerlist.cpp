@@ -2,11 +2,39 @@
 
 #include "records/recordsfile.h"
 
+#include <QDebug>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <utility>
 
 namespace {
 
 const QString list_file_name = QStringLiteral("s1siyou.dat");
+
+// The list is read again before every change: each set-aside line is told once a run.
+void tell_set_aside(const QString &path, const QList<SetAsideLine> &lines)
+{
+    static QSet<std::pair<QString, QByteArray>> told;
+    QList<SetAsideLine> fresh;
+    for (const SetAsideLine &line : lines) {
+        const std::pair<QString, QByteArray> key{path, line.bytes};
+        if (!told.contains(key)) {
+            told.insert(key);
+            fresh.append(line);
+        }
+    }
+    if (fresh.isEmpty())
+        return;
+    QString lines_told;
+    QDebug out(&lines_told);  // quotes each line, its control characters and stray bytes escaped
+    out.nospace();
+    for (const SetAsideLine &line : fresh)
+        out << " line " << line.line << ' ' << line.bytes;
+    qCWarning(data_files_log).noquote().nospace()
+        << "set aside lines of " << path << " that are no usable learner names (kept as they are):" << lines_told;
+}
 
 } // namespace
 
@@ -20,33 +48,42 @@ QString LearnerList::list_path() const
     return folder_.file(list_file_name);
 }
 
-std::optional<QStringList> LearnerList::names_in_file() const
+std::optional<ParsedLearners> LearnerList::read_file() const
 {
     // the file is only ever replaced whole, so it reads whole without the lock
     const QString path = list_path();
     const std::optional<QByteArray> bytes = read_whole_file(path);
-    if (bytes)
-        return parse_learners(*bytes, name_max_).names;
-    if (QFileInfo::exists(path))
-        return std::nullopt;
-    return QStringList();
+    if (!bytes) {
+        if (QFileInfo::exists(path))
+            return std::nullopt;
+        return ParsedLearners();
+    }
+    ParsedLearners parsed = parse_learners(*bytes, name_max_);
+    tell_set_aside(path, parsed.set_aside);
+    return parsed;
+}
+
+void LearnerList::take(const std::optional<ParsedLearners> &read)
+{
+    names_ = read ? read->names : QStringList();
+    set_aside_ = read ? read->set_aside : QList<SetAsideLine>();
 }
 
 FileResult LearnerList::reread()
 {
-    const std::optional<QStringList> names = names_in_file();
-    if (!names) {
+    const std::optional<ParsedLearners> read = read_file();
+    if (!read) {
         // rewriting a list that could not be read would lose its learners
         qCWarning(data_files_log).noquote() << "cannot read" << list_path();
         return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the learner list cannot be read"));
     }
-    names_ = *names;
+    take(read);
     return {};
 }
 
 FileResult LearnerList::save_learners(const QStringList &names) const
 {
-    const std::optional<QByteArray> bytes = format_learners(names);
+    const std::optional<QByteArray> bytes = format_learners(names, set_aside_);
     if (!bytes)
         return FileResult::failed(FileProblem::no_converter,
                                   QStringLiteral("The C library cannot convert text to Shift-JIS (CP932)."));
@@ -55,7 +92,7 @@ FileResult LearnerList::save_learners(const QStringList &names) const
 
 void LearnerList::load_learners()
 {
-    names_ = names_in_file().value_or(QStringList());
+    take(read_file());
 }
 
 AddResult LearnerList::add_learner(const QString &name)
@@ -67,7 +104,13 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::duplicate;
     if (!learner_name_is_safe(name, name_max_))
         return AddResult::refused;
+    const AddResult result = add_locked(name);
+    tidy_files(folder_);
+    return result;
+}
 
+AddResult LearnerList::add_locked(const QString &name)
+{
     // on the screens' thread: a moment, then busy
     const DataFileLock lock(list_path(), DataFileLock::moment_ms);
     if (!lock.held()) {
@@ -79,7 +122,7 @@ AddResult LearnerList::add_learner(const QString &name)
         return AddResult::failed;
     if (names_.contains(name))
         return AddResult::duplicate;
-    if (names_.size() >= learners_limit)
+    if (names_.size() + set_aside_.size() >= learners_limit)
         return AddResult::refused;
     // Records already there (a learner the list lost, or one whose name differs only in letter case on a
     // folder that ignores case) are kept: emptying them would lose them.
@@ -105,7 +148,13 @@ AddResult LearnerList::add_learner(const QString &name)
 FileResult LearnerList::delete_learner(int index)
 {
     Q_ASSERT(index >= 0 && index < names_.size());
-    const QString name = names_[index];
+    const FileResult result = delete_locked(names_[index]);
+    tidy_files(folder_);
+    return result;
+}
+
+FileResult LearnerList::delete_locked(QString name)
+{
     const DataFileLock lock(list_path());
     if (!lock.held())
         return lock.failure();
@@ -124,7 +173,13 @@ FileResult LearnerList::delete_learner(int index)
 
 FileResult LearnerList::delete_all_learners()
 {
-    const QStringList shown = names_;
+    const FileResult result = delete_all_locked(names_);
+    tidy_files(folder_);
+    return result;
+}
+
+FileResult LearnerList::delete_all_locked(QStringList shown)
+{
     const DataFileLock lock(list_path());
     if (!lock.held())
         return lock.failure();
@@ -145,4 +200,37 @@ FileResult LearnerList::delete_all_learners()
         return saved;
     names_ = changed;
     return first_failure;
+}
+
+void LearnerList::tidy_files(const DataFolder &folder)
+{
+    static const QRegularExpression learner_files(QRegularExpression::anchoredPattern(QStringLiteral("s1.*\\.dat")),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    sweep_leftovers(folder.path, learner_files);
+    LearnerList(folder).restore_missing_records();
+}
+
+QStringList LearnerList::without_records() const
+{
+    QStringList missing;
+    for (const QString &name : names_)
+        if (!RecordsFile(folder_, name).exists())
+            missing.append(name);
+    return missing;
+}
+
+void LearnerList::restore_missing_records()
+{
+    load_learners();
+    if (without_records().isEmpty())
+        return;
+    // under the list's lock, so that a delete under way in another copy is not undone
+    with_lock_if_free(list_path(), [this] {
+        if (!reread().ok)
+            return;
+        for (const QString &name : without_records()) {
+            if (RecordsFile(folder_, name).create_empty().ok)
+                qCInfo(data_files_log).noquote() << "put back an empty records file for the listed learner" << name;
+        }
+    });
 }

@@ -16,7 +16,8 @@ enum class AddResult {
 // The learners in the data folder's list file "s1siyou.dat", in the order of adding, each name once.
 // Every change is written at once, under the list file's lock (DataFileLock), and is made to the list as
 // the file holds it then, so that two copies of the program on one folder keep each other's changes;
-// afterwards the list holds what the file holds.
+// afterwards the list holds what the file holds. Lines of the file that cannot be a learner here are kept in it
+// as they stand (told once to the log), neither shown nor chosen.
 class LearnerList
 {
 public:
@@ -41,17 +42,34 @@ public:
     // Why the last add_learner failed.
     const FileResult &add_failure() const { return add_failure_; }
 
+    // What copies of the program that died while changing learners left in the folder: the leftovers of every
+    // "s1*.dat" (sweep_leftovers), and the records file of a listed learner that is gone (a delete cut short
+    // before the list was saved), put back empty. A records file the list does not name stays: it may hold a
+    // pupil's records. Start-up calls it, and every change of the list once its lock is let go. Never fails;
+    // what another copy is busy with waits for a later time.
+    static void tidy_files(const DataFolder &folder);
+
 private:
     QString list_path() const;
     // What the list file holds now; nothing when it is there but cannot be read.
-    std::optional<QStringList> names_in_file() const;
-    // names_in_file() under the lock, as the list to change; a failure when the file cannot be read.
+    std::optional<ParsedLearners> read_file() const;
+    // Takes what the file holds as the list; a file that cannot be read is an empty list.
+    void take(const std::optional<ParsedLearners> &read);
+    // read_file() under the lock, as the list to change; a failure when the file cannot be read.
     FileResult reread();
+    // The changes, each under the list file's lock; the names are copies, as the list is read again.
+    AddResult add_locked(const QString &name);
+    FileResult delete_locked(QString name);
+    FileResult delete_all_locked(QStringList shown);
+    // The listed learners whose records file is not there.
+    QStringList without_records() const;
+    void restore_missing_records();
     // Rewrites the list file with `names`; the list file's lock must be held.
     FileResult save_learners(const QStringList &names) const;
 
     DataFolder folder_;
     int name_max_;
     QStringList names_;
+    QList<SetAsideLine> set_aside_;
     FileResult add_failure_;
 };

@@ -50,25 +50,31 @@ ParsedLearners parse_learners(const QByteArray &bytes, int name_max)
             to_read = count;
     }
 
-    for (qsizetype i = 1; i <= to_read && parsed.names.size() < learners_limit; ++i) {
+    for (qsizetype i = 1; i <= to_read && parsed.names.size() + parsed.set_aside.size() < learners_limit; ++i) {
         const QString name = from_cp932(lines[i]);
-        if (learner_name_is_safe(name, name_max) && !parsed.names.contains(name))
+        if (!learner_name_is_safe(name, name_max))
+            parsed.set_aside.append({i + 1, lines[i]});
+        else if (!parsed.names.contains(name))
             parsed.names.append(name);
         else
             parsed.damaged = true;
     }
+    if (!parsed.set_aside.isEmpty())
+        parsed.damaged = true;
     return parsed;
 }
 
-std::optional<QByteArray> format_learners(const QStringList &names)
+std::optional<QByteArray> format_learners(const QStringList &names, const QList<SetAsideLine> &set_aside)
 {
-    QByteArray bytes = ' ' + QByteArray::number(names.size()) + " \r\n";
+    QByteArray bytes = ' ' + QByteArray::number(names.size() + set_aside.size()) + " \r\n";
     for (const QString &name : names) {
         const Cp932Text encoded = to_cp932(name);
         if (!encoded.converter_found)
             return std::nullopt;
         bytes += encoded.bytes + "\r\n";
     }
+    for (const SetAsideLine &line : set_aside)
+        bytes += line.bytes + "\r\n";
     return bytes;
 }
 

@@ -11,18 +11,30 @@
 
 inline constexpr int learners_limit = 32767;  // the count is a 16-bit number
 
+// A line of the list that cannot be a learner here: a list brought from elsewhere may name learners this
+// program refuses. It is neither shown nor chosen, but kept in the file as it stands, so no learner is lost.
+struct SetAsideLine
+{
+    qsizetype line = 0;  // its line number in the file read, the count line being 1
+    QByteArray bytes;    // the line without its line end
+};
+
 struct ParsedLearners
 {
-    QStringList names;     // the usable names read, in file order
+    QStringList names;                 // the usable names read, in file order
+    QList<SetAsideLine> set_aside;     // the unusable lines among the names, in file order
     bool damaged = false;  // the count was missing or not a number, the names ran out, or a line was unusable
 };
 
 // Never fails. Blanks around the count are skipped; a count that is not a number reads every line that
-// follows. Lines that could not be a learner (empty, unsafe under `name_max` or a repeated name) are left out.
+// follows. Lines that could not be a learner (empty or unsafe under `name_max`) are set aside; a repeated
+// name is the learner listed before and is left out. Names and set-aside lines together are at most
+// learners_limit.
 ParsedLearners parse_learners(const QByteArray &bytes, int name_max);
 
-// The file for `names`; nothing when the C library has no CP932 converter.
-std::optional<QByteArray> format_learners(const QStringList &names);
+// The file for `names`, followed by the set-aside lines byte for byte (the count takes them in); nothing
+// when the C library has no CP932 converter.
+std::optional<QByteArray> format_learners(const QStringList &names, const QList<SetAsideLine> &set_aside = {});
 
 // The longest file name `folder` takes, in bytes.
 int data_file_name_max(const QString &folder);

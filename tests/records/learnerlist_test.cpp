@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void deleting_a_learner_whose_records_file_is_gone();
     void loading_never_fails_data();
     void loading_never_fails();
+    void unusable_lines_are_kept_as_they_stand();
     void hostile_names_are_refused_without_a_trace_data();
     void hostile_names_are_refused_without_a_trace();
     void usable_names_are_accepted_data();
@@ -226,6 +228,42 @@ void LearnerListTest::loading_never_fails()
     LearnerList list(data());
     list.load_learners();
     QCOMPARE(list.names(), names);
+}
+
+// A list brought from elsewhere: the lines this program cannot use stay in the file, byte for byte and after
+// the usable names, through every change; they are told to the log once.
+void LearnerListTest::unusable_lines_are_kept_as_they_stand()
+{
+    const QByteArray unusable = QByteArrayLiteral("../x\r\nseiseki\r\na\x01z\r\n\x82\xff\r\na\"b\r\n");
+    QVERIFY(write_file(learner_list_file, " 7 \r\n" SJIS_TARO "\r\n" + unusable + SJIS_HANAKO "\r\n"));
+    QVERIFY(write_file(records_of(QStringLiteral("たろう")), empty_records_bytes));
+    QVERIFY(write_file(records_of(QStringLiteral("はなこ")), empty_records_bytes));
+    QVERIFY(write_file(records_of(QStringLiteral("a\"b")), QByteArrayLiteral("kept")));
+    const QRegularExpression told(QStringLiteral("^set aside lines of .*"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^set aside lines of .*/s1siyou\\.dat that are no usable "
+                                                           "learner names \\(kept as they are\\): line 3 \"\\.\\./x\" "
+                                                           "line 4 \"seiseki\" line 5 .+ line 6 .+ line 7 \"a\\\\\"b\"$")));
+    QTest::failOnWarning(told);  // once only
+
+    LearnerList list(data());
+    list.load_learners();
+    QCOMPARE(list.names(), (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ")}));
+    QCOMPARE(list.add_learner(QStringLiteral("じろう")), AddResult::added);
+    QCOMPARE(file_bytes(learner_list_file),
+             " 8 \r\n" SJIS_TARO "\r\n" SJIS_HANAKO "\r\n\x82\xb6\x82\xeb\x82\xa4\r\n" + unusable);
+    QVERIFY(list.delete_learner(0).ok);
+    QCOMPARE(file_bytes(learner_list_file), " 7 \r\n" SJIS_HANAKO "\r\n\x82\xb6\x82\xeb\x82\xa4\r\n" + unusable);
+    QCOMPARE(list.names(), (QStringList{QStringLiteral("はなこ"), QStringLiteral("じろう")}));
+    QVERIFY(!QFile::exists(records_of(QStringLiteral("たろう"))));
+    QCOMPARE(file_bytes(records_of(QStringLiteral("じろう"))), empty_records_bytes);
+
+    LearnerList again(data());
+    again.load_learners();
+    QVERIFY(again.delete_all_learners().ok);
+    QCOMPARE(file_bytes(learner_list_file), " 5 \r\n" + unusable);
+    QVERIFY(again.empty());
+    QCOMPARE(file_bytes(records_of(QStringLiteral("a\"b"))), QByteArrayLiteral("kept"));
 }
 
 void LearnerListTest::hostile_names_are_refused_without_a_trace_data()

@@ -12,7 +12,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // CP932 bytes of the texts the fixtures use
 #define SJIS_GRADE "\x82\x50\x94\x4e"                  // １年
@@ -85,6 +88,22 @@ inline bool write_file(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs `act` in a forked child (no core dump), which ends with act's result unless something kills it;
+// the child's wait status, -1 when there was no child.
+inline int run_in_child(const std::function<int()> &act)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        _exit(act());
+    }
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return status;
 }
 
 // Files grow to at most `bytes` while it lives, as on a disk that fills up (root included); a write past

@@ -226,14 +226,10 @@ void RecordsMergeTest::merge_past_a_hundred_rows_writes_nothing()
 void RecordsMergeTest::lock_of_a_dead_copy_is_taken_over()
 {
     const QString lock_path = DataFileLock::lock_path(shared());
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
+    const int status = run_in_child([&] {
         auto *lock = new QLockFile(lock_path);  // never released: the process ends holding it
-        _exit(lock->tryLock(0) ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+        return lock->tryLock(0) ? 0 : 1;
+    });
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(QFile::exists(lock_path));
 

@@ -36,19 +36,12 @@ void fill_with_old_rows(RecordsTable &table)
 // 100 rows), with SIGXFSZ as the kernel has it; returns the child's wait status.
 int in_child_with_file_limit(const std::function<int()> &act)
 {
-    const pid_t child = fork();
-    if (child == 0) {
+    return run_in_child([&] {
         rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
-        rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
         std::signal(SIGXFSZ, SIG_DFL);
-        _exit(act());
-    }
-    int status = -1;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return status;
+        return act();
+    });
 }
 
 } // namespace
