@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int labelled_rows = 101;
+constexpr int shown_characters = 200;  // far more than the widest column holds
 
 // Refuses what the records file could not give back: the double quote and characters without a CP932 code.
 class StorableNameValidator : public QValidator
@@ -58,6 +59,10 @@ public:
             return QBrush(palette_.color(QPalette::Base));
         case Qt::ForegroundRole:
             return QBrush(palette_.color(QPalette::Text));
+        case Qt::DisplayRole:
+            // a cell shows a few words: laying out a whole huge field (a damaged or foreign file) would hold the
+            // screen for seconds at every paint; the table and the file keep every character
+            return QIdentityProxyModel::data(index, role).toString().left(shown_characters);
         default:
             return QIdentityProxyModel::data(index, role);
         }

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void learner_mode_caption_name_and_file();
     void name_box_refuses_what_the_file_cannot_keep();
     void ok_keeps_a_long_name_whole_unless_edited();
+    void huge_field_is_shown_short_and_kept_whole();
     void menu_shortcuts_win_over_the_name_box();
     void ok_keeps_a_row_another_copy_added();
     void ok_after_another_copy_erased_reads_again_and_says_so();
@@ -481,6 +482,28 @@ void RecordsScreenTest::ok_keeps_a_long_name_whole_unless_edited()
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
     QCOMPARE(rows_in(shared_file)[1].name, QString(32'766, QChar(u'あ')));
+}
+
+// A field of megabytes (a damaged or foreign file): the grid lays out only its beginning, so the screen answers
+// at once, and OK writes the field back whole.
+void RecordsScreenTest::huge_field_is_shown_short_and_kept_whole()
+{
+    ScreenTestEnv env;
+    QList<RecordRow> stored = rows(2);
+    stored[0].content = QString(1'000'000, QChar(u'あ'));
+    const QByteArray before = *format_records(stored);
+    write_file(shared_file, before);
+    frmhyosi *title = open_title_with_records();
+    while_shown(title->cmdseiseki, [](frmkekka *screen) {
+        const QString shown = cell(screen, 0, 3);
+        QVERIFY(!shown.isEmpty() && shown.size() <= 200);
+        QVERIFY(shown.startsWith(QStringLiteral("ああああ")));
+        QCOMPARE(cell(screen, 1, 3), QStringLiteral("たしざん"));
+        screen->grab();  // painted once, as the teacher sees it
+        QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    });
+    settle();
+    QCOMPARE(file_bytes(shared_file), before);
 }
 
 void RecordsScreenTest::menu_shortcuts_win_over_the_name_box()
