@@ -155,7 +155,8 @@ FileResult LearnerList::delete_learner(int index)
 
 FileResult LearnerList::delete_locked(QString name)
 {
-    const DataFileLock lock(list_path());
+    // on the screens' thread: a moment, then busy
+    const DataFileLock lock(list_path(), DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
     if (const FileResult read = reread(); !read.ok)
@@ -180,7 +181,8 @@ FileResult LearnerList::delete_all_learners()
 
 FileResult LearnerList::delete_all_locked(QStringList shown)
 {
-    const DataFileLock lock(list_path());
+    // on the screens' thread: a moment, then busy
+    const DataFileLock lock(list_path(), DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
     if (const FileResult read = reread(); !read.ok)

@@ -1,3 +1,4 @@
+#include "records/datafile.h"
 #include "records/learnerlist.h"
 
 #include "recordsfixtures.h"
@@ -5,7 +6,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void longest_file_name_that_fits();
     void failed_writes_leave_list_and_files();
     void two_copies_keep_each_others_changes();
+    void a_held_list_is_busy_at_once_data();
+    void a_held_list_is_busy_at_once();
 
 private:
     DataFolder data() const { return DataFolder{data_}; }
@@ -412,6 +417,42 @@ void LearnerListTest::two_copies_keep_each_others_changes()
     QVERIFY(!QFile::exists(records_path(QStringLiteral("じろう"))));
     QCOMPARE(file_bytes(records_path(QStringLiteral("しろう"))), empty_records_bytes);
     QVERIFY(QDir(root_->path()).entryList(QDir::Files).isEmpty());
+}
+
+void LearnerListTest::a_held_list_is_busy_at_once_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("add") << 0;
+    QTest::newRow("delete") << 1;
+    QTest::newRow("delete all") << 2;
+}
+
+// Another copy that keeps the list locked (hung on a file server) makes a change report busy after a moment,
+// never hold the teacher's screen for the lock's whole wait; nothing changes.
+void LearnerListTest::a_held_list_is_busy_at_once()
+{
+    QFETCH(int, change);
+    make_learners({QStringLiteral("Taro")});
+    LearnerList list(data());
+    list.load_learners();
+    const QMap<QString, QByteArray> before = snapshot(root_->path());
+    QLockFile other(DataFileLock::lock_path(QDir(data_).filePath(learner_list_file)));
+    QVERIFY(other.tryLock(0));
+
+    QElapsedTimer clock;
+    clock.start();
+    FileResult result;
+    if (change == 0) {
+        QCOMPARE(list.add_learner(QStringLiteral("Hana")), AddResult::failed);
+        result = list.add_failure();
+    } else {
+        result = change == 1 ? list.delete_learner(0) : list.delete_all_learners();
+    }
+    QVERIFY2(clock.elapsed() < DataFileLock::wait_ms / 3, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(result.problem, FileProblem::busy);
+    other.unlock();
+    QCOMPARE(snapshot(root_->path()), before);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("Taro")});
 }
 
 QTEST_GUILESS_MAIN(LearnerListTest)
