@@ -21,11 +21,6 @@ bool still_begins_with(const QList<RecordRow> &file, const QList<RecordRow> &kno
     return file.size() >= known.size() && std::equal(known.begin(), known.end(), file.begin(), same_row);
 }
 
-QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows)
-{
-    return rows.first(std::min<qsizetype>(rows.size(), records_row_capacity));
-}
-
 // Only the screens' thread erases, creates and removes: it waits a moment, then tells the file is busy.
 FileResult write_locked(const QString &path, const QByteArray &bytes)
 {
@@ -36,6 +31,11 @@ FileResult write_locked(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows)
+{
+    return rows.first(std::min<qsizetype>(rows.size(), records_row_capacity));
+}
 
 QString learner_in_use(bool learner_mode, const QString &learner_name)
 {
@@ -78,10 +78,10 @@ ReadResult RecordsFile::read()
 
 SaveResult RecordsFile::append(const RecordRow &row, int wait)
 {
-    if (known_.size() >= records_row_capacity) {
-        SaveResult full;
-        full.rows = known_;
-        return full;
+    if (full()) {
+        SaveResult nothing_added;
+        nothing_added.rows = known_;
+        return nothing_added;
     }
     return save(known_ + QList<RecordRow>{row}, wait);
 }

@@ -52,6 +52,8 @@ public:
 
     // The rows last read or written.
     const QList<RecordRow> &known_rows() const { return known_; }
+    // The known rows fill the table: a row appended now would be neither added nor written.
+    bool full() const { return known_.size() >= records_row_capacity; }
 
     // The known rows with `row` after them, saved as save() saves. When the known rows already fill
     // records_row_capacity nothing is added or written, and the result's rows are the known ones.
@@ -85,6 +87,9 @@ private:
     QString learner_;
     QList<RecordRow> known_;
 };
+
+// The first records_row_capacity of `rows`: what a table holds and shows.
+QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows);
 
 // The row that a finished drill appends: `name` (the learner's, empty for everybody), the date text,
 // "１年", the exercise's list text and the points followed by "点".

@@ -6,12 +6,23 @@
 #include <algorithm>
 #include <utility>
 
-StoredDrill store_drill_result(RecordsFile file, const RecordRow &row)
+namespace {
+
+// The file read, and the name its newest row had, for the records screen's name box.
+StoredDrill read_for_storing(RecordsFile file)
 {
     StoredDrill stored{std::move(file), {}, {}, {}};
     const ReadResult read = stored.file.read();
     if (!read.rows.isEmpty())
         stored.newest_name_read = read.rows.last().name;
+    return stored;
+}
+
+} // namespace
+
+StoredDrill store_drill_result(RecordsFile file, const RecordRow &row)
+{
+    StoredDrill stored = read_for_storing(std::move(file));
     stored.saved = stored.file.append(row);
     stored.rows = stored.saved.rows;
     return stored;
@@ -23,15 +34,13 @@ RecordsSession::~RecordsSession() = default;
 
 const StoredDrill &RecordsSession::store(const QString &learner, const RecordRow &row)
 {
-    StoredDrill stored{file_of(learner), {}, {}, {}};
+    StoredDrill stored = read_for_storing(file_of(learner));
     stored.lineage = new_lineage();
-    const ReadResult read = stored.file.read();
-    if (!read.rows.isEmpty())
-        stored.newest_name_read = read.rows.last().name;
-    if (read.rows.size() >= records_row_capacity) {
-        stored.saved.rows = read.rows;  // full: nothing is added or written, as RecordsFile::append
+    const QList<RecordRow> &read = stored.file.known_rows();
+    if (stored.file.full()) {
+        stored.saved.rows = read;  // nothing is added or written
     } else {
-        const Saving saving = save(stored.file, read.rows + QList<RecordRow>{row}, stored.lineage);
+        const Saving saving = save(stored.file, read + QList<RecordRow>{row}, stored.lineage);
         stored.saved = saving.result;
         stored.saving = saving.saving;
     }
@@ -109,7 +118,7 @@ void RecordsSession::lock_came(std::shared_ptr<DataFileLock> lock, const QString
         if (lock->held()) {
             later.result = later.file.save_holding_lock(job->rows);
         } else {
-            later.result.rows = job->rows.first(std::min<qsizetype>(job->rows.size(), records_row_capacity));
+            later.result.rows = as_many_as_shown(job->rows);
             later.result.file = lock->failure();
         }
         if (later.result.file.ok)
