@@ -73,14 +73,13 @@ void frmtokuten::make_controls()
 
 void frmtokuten::store_result()
 {
-    AppState &state = app_state();
+    const AppState &state = app_state();
     // a records screen that is loaded already has its table: it is left alone, and nothing is stored
     if (!state.result_pending || screens().loaded(ScreenName::records))
         return;
-    const StoredDrill &stored =
-        records_->store(learner_in_use(state.learner_mode, state.learner_name),
-                        result_row(state.learner_name, state.exercise_name, state.points()));
-    state.record_count = static_cast<qint16>(stored.rows.size());
+    // the records screen, loaded next, shows what was stored and counts its rows into record_count
+    records_->store(learner_in_use(state.learner_mode, state.learner_name),
+                    result_row(state.learner_name, state.exercise_name, state.points()));
 }
 
 void frmtokuten::leave()
