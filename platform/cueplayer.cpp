@@ -23,10 +23,13 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr int lead_msecs = 250;  // how much sound the server is asked to keep ahead of what is heard: room
-                                 // for the thread to be late on a loaded machine without a gap
+constexpr int lead_msecs = 250;  // how much sound the server is asked to keep ahead of what is heard: it sets
+                                 // the device's latency, so a cue starts promptly
+constexpr int whole_start_msecs = 3000;  // a sound's start handed over at once, beyond the lead: a cue (< 1 s)
+                                         // is with the server whole before it plays, so no gap can open in it
 constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
 constexpr qint64 heard_poll_usecs = 5000;
+constexpr int drop_limit_msecs = 500;   // a server that takes longer to drop a sound counts as gone
 constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
 
 // libpulse is loaded at the first cue, not at start-up: it brings some fifteen libraries along, and no cue
@@ -40,17 +43,22 @@ constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits
     F(pa_context_set_state_callback) \
     F(pa_context_unref) \
     F(pa_frame_size) \
+    F(pa_operation_cancel) \
     F(pa_operation_get_state) \
     F(pa_operation_unref) \
     F(pa_sample_spec_valid) \
     F(pa_stream_connect_playback) \
+    F(pa_stream_cork) \
     F(pa_stream_disconnect) \
     F(pa_stream_flush) \
     F(pa_stream_get_latency) \
     F(pa_stream_get_state) \
+    F(pa_stream_get_timing_info) \
     F(pa_stream_new) \
     F(pa_stream_set_state_callback) \
+    F(pa_stream_trigger) \
     F(pa_stream_unref) \
+    F(pa_stream_update_timing_info) \
     F(pa_stream_writable_size) \
     F(pa_stream_write) \
     F(pa_threaded_mainloop_free) \
@@ -62,6 +70,7 @@ constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits
     F(pa_threaded_mainloop_stop) \
     F(pa_threaded_mainloop_unlock) \
     F(pa_threaded_mainloop_wait) \
+    F(pa_timeval_age) \
     F(pa_usec_to_bytes)
 
 struct Pulse
@@ -113,7 +122,8 @@ void wake_done(pa_stream *, int, void *loop)
 }
 
 // A connection to the server with one playback stream, driven without ever blocking on the server's pace:
-// what is written is what the server has room for now.
+// what is written is what the server has room for now, and what counts as heard is what the server said it
+// has played (a server that stops answering keeps its socket open and takes writes, but never says so).
 class PulseStream final : public CueStream
 {
 public:
@@ -124,8 +134,11 @@ public:
 
     bool open(const pa_sample_spec &format);
     qsizetype write(const char *data, qsizetype bytes, bool first) override;
+    void start() override;
+    void rest() override;
     qint64 unheard_usecs() override;
     bool drop() override;
+    bool alive() override;
 
 private:
     struct Locked  // the main loop's lock, which every call into the connection needs
@@ -142,11 +155,27 @@ private:
         return pulse().pa_context_get_state(context_) == PA_CONTEXT_READY &&
                pulse().pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
+    // Operations whose answer nobody waits for.
+    static void let_go(pa_operation *operation)
+    {
+        if (operation)
+            pulse().pa_operation_unref(operation);
+    }
+    void forget_timing()
+    {
+        if (timing_) {
+            pulse().pa_operation_cancel(timing_);
+            pulse().pa_operation_unref(timing_);
+            timing_ = nullptr;
+        }
+    }
 
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     pa_stream *stream_ = nullptr;
+    pa_operation *timing_ = nullptr;  // the server's word on what it has played, asked for and not yet come
     size_t frame_ = 1;
+    size_t whole_start_ = 0;  // bytes
 };
 
 PulseStream::~PulseStream()
@@ -155,6 +184,7 @@ PulseStream::~PulseStream()
         return;
     {
         const Locked locked(loop_);
+        forget_timing();
         if (stream_) {
             pulse().pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pulse().pa_stream_disconnect(stream_);
@@ -173,6 +203,7 @@ PulseStream::~PulseStream()
 bool PulseStream::open(const pa_sample_spec &format)
 {
     frame_ = pulse().pa_frame_size(&format);
+    whole_start_ = pulse().pa_usec_to_bytes(pa_usec_t(whole_start_msecs) * 1000, &format);
     loop_ = pulse().pa_threaded_mainloop_new();
     if (!loop_)
         return false;
@@ -201,14 +232,13 @@ bool PulseStream::open(const pa_sample_spec &format)
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
     buffer.tlength = quint32(pulse().pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &format));
-    // Play from the first byte and never stop to refill: a short cue starts at once, and the time still
-    // unheard falls to 0 at its end.
-    buffer.prebuf = 0;
+    // The server's own prebuffering: it plays nothing until a sound is there (start() for a shorter one), and
+    // it stands still, rather than play on into nothing, when a stream runs dry.
+    buffer.prebuf = quint32(-1);
     buffer.minreq = quint32(-1);
     buffer.fragsize = quint32(-1);
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pulse().pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+    // No interpolated clock: it runs on while a stopped server plays nothing.
+    if (pulse().pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         return false;
     for (pa_stream_state_t state; (state = pulse().pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
         if (!PA_STREAM_IS_GOOD(state))
@@ -223,17 +253,36 @@ qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
     const Locked locked(loop_);
     if (!ready())
         return -1;
-    const size_t room = pulse().pa_stream_writable_size(stream_);
+    size_t room = pulse().pa_stream_writable_size(stream_);
     if (room == size_t(-1))
         return -1;
+    if (first) {
+        forget_timing();  // it tells of what came before
+        room = std::max(room, whole_start_);
+    }
     size_t taken = std::min(room, size_t(bytes));
     taken -= taken % frame_;
-    // A stream that plays on when dry (no prebuffering) has moved its read index past what it was handed:
-    // a sound appended there would be dropped as late, so a new sound starts where the server reads now.
+    // A new sound starts where the server reads now, whatever became of the one before.
     const pa_seek_mode_t seek = first ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
     if (taken > 0 && pulse().pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
         return -1;
     return qsizetype(taken);
+}
+
+void PulseStream::start()
+{
+    const Locked locked(loop_);
+    if (!ready())
+        return;
+    let_go(pulse().pa_stream_cork(stream_, 0, nullptr, nullptr));
+    let_go(pulse().pa_stream_trigger(stream_, nullptr, nullptr));
+}
+
+void PulseStream::rest()
+{
+    const Locked locked(loop_);
+    if (ready())
+        let_go(pulse().pa_stream_cork(stream_, 1, nullptr, nullptr));
 }
 
 qint64 PulseStream::unheard_usecs()
@@ -241,27 +290,60 @@ qint64 PulseStream::unheard_usecs()
     const Locked locked(loop_);
     if (!ready())
         return -1;
-    pa_usec_t usecs = 0;
-    int negative = 0;
-    if (pulse().pa_stream_get_latency(stream_, &usecs, &negative) < 0)
-        // no timing from the server yet: not heard as far as anybody knows
-        return pulse().pa_context_errno(context_) == PA_ERR_NODATA ? heard_poll_usecs : -1;
-    return negative ? 0 : qint64(usecs);
+    qint64 left = heard_poll_usecs;  // until the server says otherwise
+    if (timing_) {
+        if (pulse().pa_operation_get_state(timing_) == PA_OPERATION_RUNNING)
+            return left;
+        pulse().pa_operation_unref(timing_);
+        timing_ = nullptr;
+        pa_usec_t usecs = 0;
+        int negative = 0;
+        const pa_timing_info *timing = pulse().pa_stream_get_timing_info(stream_);
+        if (timing && pulse().pa_stream_get_latency(stream_, &usecs, &negative) >= 0) {
+            // what was unheard when the server answered, less the time since
+            left = negative ? 0 : qint64(usecs) - qint64(pulse().pa_timeval_age(&timing->timestamp));
+            if (left <= 0)
+                return 0;
+        }
+    }
+    timing_ = pulse().pa_stream_update_timing_info(stream_, wake_done, loop_);
+    return timing_ ? left : -1;
 }
 
 bool PulseStream::drop()
 {
+    pa_operation *flushing = nullptr;
+    {
+        const Locked locked(loop_);
+        if (!ready())
+            return false;
+        forget_timing();
+        flushing = pulse().pa_stream_flush(stream_, wake_done, loop_);
+        if (!flushing)
+            return false;
+    }
+    // A server that stopped answering would hold this thread for as long as it stands still.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            const Locked locked(loop_);
+            const pa_operation_state_t state = pulse().pa_operation_get_state(flushing);
+            if (state != PA_OPERATION_RUNNING || clock.elapsed() >= drop_limit_msecs) {
+                if (state == PA_OPERATION_RUNNING)
+                    pulse().pa_operation_cancel(flushing);
+                pulse().pa_operation_unref(flushing);
+                return state == PA_OPERATION_DONE;
+            }
+        }
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+}
+
+bool PulseStream::alive()
+{
     const Locked locked(loop_);
-    if (!ready())
-        return false;
-    pa_operation *flushing = pulse().pa_stream_flush(stream_, wake_done, loop_);
-    if (!flushing)
-        return false;
-    while (pulse().pa_operation_get_state(flushing) == PA_OPERATION_RUNNING)
-        pulse().pa_threaded_mainloop_wait(loop_);
-    const bool done = pulse().pa_operation_get_state(flushing) == PA_OPERATION_DONE;
-    pulse().pa_operation_unref(flushing);
-    return done;
+    return ready();
 }
 
 void default_beep()
@@ -271,25 +353,31 @@ void default_beep()
 
 } // namespace
 
-struct WavCuePlayer::Shared
+struct WavCuePlayer::Shared : std::enable_shared_from_this<Shared>
 {
     enum class Outcome { heard, cut_off, failed };
 
     std::mutex mutex;
     std::condition_variable changed;
     StreamOpener open_stream;
+    std::function<void()> beep;
+    int idle_close_msecs = 0;
     quint64 wanted = 0;            // the latest cue asked for (they are numbered); every older one is cut off
     std::optional<WavSound> next;  // the sound of the cue numbered next_cue, until the thread takes it
     quint64 next_cue = 0;
+    PlayMode next_mode = PlayMode::async;
     quint64 opened = 0;            // the latest cue the thread has tried to open a stream for
     bool opened_ok = false;        // and whether it has one
     quint64 ended = 0;             // the latest cue heard to its end, cut off or given up
+    bool ended_heard = false;      // and whether it was heard
     quint64 given_up = 0;          // the latest cue the UI thread gave up waiting for the thread to take
     bool stopping = false;
     bool stopped = false;
+    bool player_gone = false;      // no posted alert sounds once the player is gone
 
     bool superseded(quint64 cue) const { return stopping || wanted != cue; }
     void run();
+    void post_alert();
     Outcome play_out(std::unique_lock<std::mutex> &lock, CueStream &stream, const WavSound &sound, quint64 cue);
 };
 
@@ -316,6 +404,7 @@ void WavCuePlayer::Shared::run()
     };
     const auto asked = [this] { return stopping || next.has_value(); };
     for (;;) {
+        // A stream is kept across the pauses between answers: opening one is what made cues start late.
         if (stream && !changed.wait_for(lock, milliseconds(idle_close_msecs), asked)) {
             close();
             continue;
@@ -326,8 +415,9 @@ void WavCuePlayer::Shared::run()
         const WavSound sound = std::move(*next);
         next.reset();
         const quint64 cue = next_cue;
+        const PlayMode mode = next_mode;
         lock.unlock();
-        if (stream && (!same_format(format, sound) || stream->unheard_usecs() < 0))
+        if (stream && (!same_format(format, sound) || !stream->alive()))
             stream.reset();  // another format, or the server has gone since the last cue
         if (!stream) {
             stream = open_stream(sound);
@@ -345,8 +435,17 @@ void WavCuePlayer::Shared::run()
                     outcome = Outcome::failed;
                 lock.lock();
             }
-            if (outcome == Outcome::failed)
+            if (outcome == Outcome::heard && !next)
+                stream->rest();
+            if (outcome == Outcome::failed) {
                 close();
+                // a wait's own UI thread sounds its alert; an async cue's caller has long gone on
+                if (mode == PlayMode::async)
+                    post_alert();
+            }
+            ended_heard = outcome == Outcome::heard;
+        } else {
+            ended_heard = false;
         }
         ended = cue;
         changed.notify_all();
@@ -376,10 +475,16 @@ WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<st
         if (taken < 0)
             return Outcome::failed;
         at += taken;
+        if (taken > 0) {
+            lock.unlock();
+            stream.start();
+            lock.lock();
+        }
         if (at < data.size())  // room comes as the server plays
             changed.wait_for(lock, milliseconds(step_msecs), [&] { return superseded(cue); });
     }
-    // A server that never gets to the end is given up a margin after the sound should have ended.
+    // A server that has not said it played the sound a margin after it should have ended (gone quiet, or
+    // stopped with its socket open) is given up: the sound counts as unheard.
     while (clock.elapsed() < give_up_msecs) {
         if (superseded(cue))
             return Outcome::cut_off;
@@ -393,6 +498,25 @@ WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<st
         changed.wait_for(lock, microseconds(std::min(unheard, heard_poll_usecs)), [&] { return superseded(cue); });
     }
     return Outcome::failed;
+}
+
+// The alert for an async cue found unheard, sounded by the UI thread when it next processes events.
+void WavCuePlayer::Shared::post_alert()
+{
+    QCoreApplication *const application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [self = shared_from_this()] {
+            {
+                const std::lock_guard lock(self->mutex);
+                if (self->player_gone)
+                    return;
+            }
+            self->beep();
+        },
+        Qt::QueuedConnection);
 }
 
 QString cue_file_name(Cue cue)
@@ -414,10 +538,13 @@ std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound)
     return stream->open(format) ? std::move(stream) : nullptr;
 }
 
-WavCuePlayer::WavCuePlayer(QString cue_folder, StreamOpener open_stream, std::function<void()> beep)
-    : cue_folder_(std::move(cue_folder)), shared_(std::make_shared<Shared>()), beep_(beep ? std::move(beep) : default_beep)
+WavCuePlayer::WavCuePlayer(QString cue_folder, StreamOpener open_stream, std::function<void()> beep,
+                           int idle_close_msecs)
+    : cue_folder_(std::move(cue_folder)), shared_(std::make_shared<Shared>())
 {
     shared_->open_stream = std::move(open_stream);
+    shared_->beep = beep ? std::move(beep) : default_beep;
+    shared_->idle_close_msecs = idle_close_msecs;
     std::thread([shared = shared_] { shared->run(); }).detach();
 }
 
@@ -425,6 +552,7 @@ WavCuePlayer::~WavCuePlayer()
 {
     std::unique_lock lock(shared_->mutex);
     shared_->stopping = true;
+    shared_->player_gone = true;
     shared_->changed.notify_all();
     // A server that hangs must not hold up the end of the program; the thread then ends on its own later,
     // holding its share of the state.
@@ -454,6 +582,7 @@ void WavCuePlayer::play(Cue cue, PlayMode mode)
     }
     shared.next = std::move(sound);
     shared.next_cue = number;
+    shared.next_mode = mode;
     const bool answered =
         shared.changed.wait_for(lock, milliseconds(open_limit_msecs), [&] { return shared.opened == number; });
     if (!answered) {
@@ -470,16 +599,24 @@ void WavCuePlayer::play(Cue cue, PlayMode mode)
         return;
     // The UI thread stands still on purpose: timers, animations and clicks wait until the cue is over.
     const qint64 left_msecs = std::max<qint64>(0, limit_msecs - clock.elapsed());
-    if (!shared.changed.wait_for(lock, milliseconds(left_msecs), [&] { return shared.ended == number; })) {
+    const bool ended = shared.changed.wait_for(lock, milliseconds(left_msecs), [&] { return shared.ended == number; });
+    if (!ended) {
         ++shared.wanted;  // what is still unheard at the limit is cut off
         shared.changed.notify_all();
     }
+    // Unheard: the server gave up, or did not keep pace with the sound. A sound longer than the cap was
+    // cut off by the cap itself, as a cue cuts off the one before: that one was heard.
+    if (ended ? shared.ended_heard : limit_msecs >= wait_cap_msecs)
+        return;
+    lock.unlock();
+    // never past the cap, for all the wait has held already
+    alert(mode, std::clamp<qint64>(wait_cap_msecs - clock.elapsed(), 0, alert_msecs));
 }
 
-void WavCuePlayer::alert(PlayMode mode)
+void WavCuePlayer::alert(PlayMode mode, qint64 held_msecs)
 {
-    beep_();
+    shared_->beep();
     // The alert cannot be followed to its end, so a wait holds for a typical alert's length.
     if (mode == PlayMode::wait)
-        QThread::msleep(alert_msecs);
+        QThread::msleep(quint64(held_msecs));
 }

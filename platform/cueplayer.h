@@ -23,20 +23,27 @@ public:
     virtual void play(Cue cue, PlayMode mode) = 0;
 };
 
-// A playback stream on the sound server, which plays what it is handed as soon as it has it: cue after cue
-// of one format. Used only on the player's own thread. Destroying it cuts off whatever has not been heard yet.
+// A playback stream on the sound server: cue after cue of one format. Used only on the player's own thread.
+// Destroying it cuts off whatever has not been heard yet.
 class CueStream
 {
 public:
     virtual ~CueStream() = default;
     // Hands over as many whole frames as the server has room for now, without waiting for more room; returns
-    // the bytes taken, or -1 once the server gave up. `first`: the start of a sound, to be heard from now on
-    // (a stream that ran dry has moved on; what it is handed then must not count as late).
+    // the bytes taken, or -1 once the server gave up. `first`: the start of a sound, to be heard from now on;
+    // a short sound's start is taken whole (a few seconds of it), so nothing of it waits on this thread's pace.
     virtual qsizetype write(const char *data, qsizetype bytes, bool first) = 0;
-    // How long until everything handed over so far has been heard; negative once the server gave up.
+    // Plays what has been handed over, even when it is less than the stream would gather before starting.
+    virtual void start() = 0;
+    // Lets an idle stream rest, so the sound device may sleep; the next start() wakes it.
+    virtual void rest() = 0;
+    // How long until everything handed over so far has been heard, as the server last confirmed it: a server
+    // that has not confirmed yet (or stopped answering) gives a positive time; negative once the server gave up.
     virtual qint64 unheard_usecs() = 0;
-    // Drops whatever has not been heard yet. false: the server gave up.
+    // Drops whatever has not been heard yet. false: the server gave up or did not answer in time.
     virtual bool drop() = 0;
+    // false once the server has gone.
+    virtual bool alive() = 0;
 };
 
 // Opens a stream for sounds in the format of `sound`, or nullptr when no server takes one.
@@ -47,16 +54,18 @@ using StreamOpener = std::function<std::unique_ptr<CueStream>(const WavSound &so
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 
 // The real player: reads the cue's file on the UI thread and hands it to a thread of its own, which alone
-// talks to the sound server (one stream for cue after cue, closed when idle). Nothing of the server ever
-// calls back into the UI thread or into an object that may be gone: the UI thread only posts the next cue
-// and, for a wait, blocks until the thread says it has been heard. When the file or the server fails, the
-// platform's alert sounds instead, in the same mode, without a message.
+// talks to the sound server (one stream for cue after cue, resting between cues, closed when long idle).
+// Nothing of the server ever calls into the UI thread directly: the UI thread posts the next cue and, for a
+// wait, blocks until the thread says it has been heard; an async cue the server never played has its alert
+// posted to the UI thread's event loop. Whenever a cue cannot be heard (file damaged, no server, a server
+// that gave up or did not take the sound in time), the platform's alert sounds instead, without a message.
 class WavCuePlayer final : public CuePlayer
 {
 public:
     // cue_folder: where seikai.wav and matigai.wav lie; beep: the platform's alert sound unless given
+    // idle_close_msecs: how long a stream no cue uses stays open
     explicit WavCuePlayer(QString cue_folder, StreamOpener open_stream = open_pulse_stream,
-                          std::function<void()> beep = {});
+                          std::function<void()> beep = {}, int idle_close_msecs = default_idle_close_msecs);
     ~WavCuePlayer() override;  // cuts off the cue still sounding
     WavCuePlayer(const WavCuePlayer &) = delete;
     WavCuePlayer &operator=(const WavCuePlayer &) = delete;
@@ -68,17 +77,18 @@ public:
     static qint64 wait_limit_msecs(const WavSound &sound);
 
     static constexpr int alert_msecs = 300;     // how long a wait holds for the alert sound
-    static constexpr int margin_msecs = 500;    // a wait gives up this long after the sound should have ended
+    static constexpr int margin_msecs = 500;  // a cue not heard this long after it should have ended is unheard
     static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
     static constexpr int open_limit_msecs = 1000;  // a server that takes longer to open a stream counts as absent
-    static constexpr int idle_close_msecs = 2000;  // a stream no cue has used for this long is closed
+    // Long enough to span the pause between answers and a child's thinking: a stream opened afresh for each
+    // cue made the first moments of a cue late on a loaded machine.
+    static constexpr int default_idle_close_msecs = 60000;
 
     struct Shared;  // what the UI thread and the player's thread share
 
 private:
-    void alert(PlayMode mode);
+    void alert(PlayMode mode, qint64 held_msecs = alert_msecs);  // held_msecs: how long a wait holds for it
 
     QString cue_folder_;
     std::shared_ptr<Shared> shared_;  // the thread holds it too, so it outlives a thread that will not stop
-    std::function<void()> beep_;
 };

@@ -143,6 +143,9 @@ private:
             end_usecs_ = (first ? now_usecs() : end_usecs_) + bytes / frame_ * 1000000 / rate_;
             return bytes;
         }
+        void start() override {}
+        void rest() override {}
+        bool alive() override { return !gives_up_; }
         qint64 unheard_usecs() override
         {
             const std::lock_guard lock(server_.mutex_);
@@ -233,6 +236,8 @@ private Q_SLOTS:
     void cue_after_a_silence_is_heard_whole();
     void stream_left_idle_is_closed();
     void destroying_the_player_cuts_off_its_cue();
+    void async_cue_not_heard_is_answered_by_the_alert_data();
+    void async_cue_not_heard_is_answered_by_the_alert();
     void alert_instead_data();
     void alert_instead();
     void server_slow_to_open_gets_no_cue_until_it_is_free();
@@ -327,21 +332,24 @@ void SoundTest::wait_data()
     QTest::addColumn<bool>("gives_up");
     QTest::addColumn<int>("end");  // of the cue on the server; -1: nothing of it reached the server
     QTest::addColumn<qint64>("least_msecs");
+    QTest::addColumn<int>("alerts");
     const qint64 matigai = duration_msecs(program_file(QStringLiteral("matigai.wav")));
-    QTest::newRow("until heard") << true << false << int(FakeServer::End::heard) << matigai;
-    QTest::newRow("server never plays: until the limit, then cut off")
-        << false << false << int(FakeServer::End::cut_off) << matigai + WavCuePlayer::margin_msecs;
-    QTest::newRow("server gives up") << true << true << -1 << qint64(0);
+    QTest::newRow("until heard") << true << false << int(FakeServer::End::heard) << matigai << 0;
+    QTest::newRow("server never plays: until the limit, then cut off and the alert")
+        << false << false << int(FakeServer::End::cut_off) << matigai + WavCuePlayer::margin_msecs << 1;
+    QTest::newRow("server gives up: the alert") << true << true << -1 << qint64(WavCuePlayer::alert_msecs) << 1;
 }
 
 // A wait holds the UI thread, with no event let through, until the cue has been heard, the server gave up
-// or the limit is reached; nothing of its cue is left sounding afterwards and no alert replaces it.
+// or the limit is reached; nothing of its cue is left sounding afterwards, and a cue not heard is answered
+// by the alert.
 void SoundTest::wait()
 {
     QFETCH(bool, plays);
     QFETCH(bool, gives_up);
     QFETCH(int, end);
     QFETCH(qint64, least_msecs);
+    QFETCH(int, alerts);
     FakeServer server;
     server.set(plays ? FakeServer::Plays::in_real_time : FakeServer::Plays::never, false, 0, gives_up);
     int beeps = 0;
@@ -350,7 +358,10 @@ void SoundTest::wait()
     const qint64 msecs = msecs_of([&] { player.play(Cue::wrong, PlayMode::wait); });
     QCOMPARE(ticker.ticks, 0);
     QVERIFY2(msecs >= least_msecs, qPrintable(QString::number(msecs)));
-    QCOMPARE(beeps, 0);
+    QVERIFY2(msecs <= WavCuePlayer::wait_cap_msecs + 200, qPrintable(QString::number(msecs)));
+    QCOMPARE(beeps, alerts);
+    QTest::qWait(WavCuePlayer::margin_msecs);  // and no second alert comes after
+    QCOMPARE(beeps, alerts);
     if (end < 0) {
         QVERIFY(server.played().isEmpty());
         return;
@@ -413,10 +424,11 @@ void SoundTest::cue_after_a_silence_is_heard_whole()
 void SoundTest::stream_left_idle_is_closed()
 {
     FakeServer server;
-    WavCuePlayer player(cue_folder_, server.opener());
+    constexpr int idle_close_msecs = 400;
+    WavCuePlayer player(cue_folder_, server.opener(), {}, idle_close_msecs);
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(server.open_streams(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(server.open_streams(), 0, WavCuePlayer::idle_close_msecs + 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.open_streams(), 0, idle_close_msecs + 5000);
     // and the next cue opens another
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(server.openings(), 2);
@@ -427,13 +439,46 @@ void SoundTest::destroying_the_player_cuts_off_its_cue()
 {
     FakeServer server;
     server.set(FakeServer::Plays::never);
+    int beeps = 0;
     {
-        WavCuePlayer player(cue_folder_, server.opener());
+        WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
         player.play(Cue::correct, PlayMode::async);
         QTRY_COMPARE(server.played().size(), 1);
     }
     QCOMPARE(server.played()[0].end, FakeServer::End::cut_off);
     QCOMPARE(server.open_streams(), 0);
+    QTest::qWait(int(duration_msecs(program_file(QStringLiteral("seikai.wav")))) + WavCuePlayer::margin_msecs);
+    QCOMPARE(beeps, 0);  // cut off by the end, not unheard
+}
+
+// An async cue returns at once; when the server then does not play it (stopped, or gone mid-cue), the alert
+// sounds in its place once the UI thread processes events, once, and the next cue is played as usual.
+void SoundTest::async_cue_not_heard_is_answered_by_the_alert_data()
+{
+    QTest::addColumn<bool>("gives_up");  // false: the server takes the sound and never plays it
+    QTest::newRow("server stands still") << false;
+    QTest::newRow("server gives up") << true;
+}
+
+void SoundTest::async_cue_not_heard_is_answered_by_the_alert()
+{
+    QFETCH(bool, gives_up);
+    FakeServer server;
+    server.set(gives_up ? FakeServer::Plays::in_real_time : FakeServer::Plays::never, false, 0, gives_up);
+    int beeps = 0;
+    WavCuePlayer player(cue_folder_, server.opener(), [&beeps] { ++beeps; });
+    const qint64 msecs = msecs_of([&] { player.play(Cue::correct, PlayMode::async); });
+    QVERIFY2(msecs < WavCuePlayer::margin_msecs, qPrintable(QString::number(msecs)));
+    QCOMPARE(beeps, 0);
+    QTRY_COMPARE(beeps, 1);
+    QTest::qWait(WavCuePlayer::margin_msecs);
+    QCOMPARE(beeps, 1);
+
+    server.set(FakeServer::Plays::in_real_time);
+    player.play(Cue::wrong, PlayMode::wait);
+    QCOMPARE(server.played().last().end, FakeServer::End::heard);
+    QTest::qWait(WavCuePlayer::margin_msecs);
+    QCOMPARE(beeps, 1);
 }
 
 void SoundTest::alert_instead_data()

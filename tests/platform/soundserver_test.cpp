@@ -232,10 +232,10 @@ void SoundServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
     QTRY_COMPARE(sink_inputs(), 1);  // it plays on the server the test started
     nested_loop(150);
     player.play(Cue::wrong, PlayMode::wait);
-    nested_loop(800);  // the stream stays open, playing on dry
+    nested_loop(800);  // the stream stays open, resting
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(beeps, 0);
-    QTRY_COMPARE(sink_inputs(), 0);
+    QCOMPARE(sink_inputs(), 1);  // one stream served every cue, and stays for the next
     nested_loop(200);  // the recorder's share of the last cue
     const QList<qint16> recorded = recorded_since(start);
 
@@ -285,7 +285,7 @@ void SoundServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
     QCOMPARE(waits, cues / 4);
     player.play(Cue::wrong, PlayMode::wait);
     QCOMPARE(beeps, 0);
-    QTRY_COMPARE(sink_inputs(), 0);
+    QCOMPARE(sink_inputs(), 1);
     QCOMPARE(daemon_->state(), QProcess::Running);
     // and they were heard: every wrong cue for a good part of its 15 ms at least
     const QList<qint16> recorded = recorded_since(start);
