@@ -39,3 +39,9 @@ void play_cue(Cue cue, PlayMode mode)
         return;
     cue_player().play(cue, mode);
 }
+
+void prepare_cues()
+{
+    if (app_state().sound_off == 0)
+        cue_player().prepare();
+}

@@ -15,3 +15,6 @@ void set_cue_folder(const QString &folder);
 // Nothing at all happens while app_state().sound_off is not 0; otherwise the player in use plays the cue.
 // async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
 void play_cue(Cue cue, PlayMode mode);
+
+// Gets the player in use ready for the cues of a screen about to be answered (nothing while the sound is off).
+void prepare_cues();

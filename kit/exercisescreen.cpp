@@ -1,6 +1,7 @@
 #include "kit/exercisescreen.h"
 
 #include "app/appstate.h"
+#include "app/cues.h"
 #include "app/drill.h"
 #include "kit/drillengine.h"
 #include "kit/exercisetexts.h"
@@ -12,6 +13,7 @@ ExerciseScreen::ExerciseScreen(ScreenName name) : Screen(name), random_(screen_r
     AppState &state = app_state();
     state.correct_count = 0;
     state.judging = false;
+    prepare_cues();
 }
 
 QString ExerciseScreen::caption_with_learner(const QString &caption)

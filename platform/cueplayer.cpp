@@ -366,6 +366,7 @@ struct WavCuePlayer::Shared : std::enable_shared_from_this<Shared>
     std::optional<WavSound> next;  // the sound of the cue numbered next_cue, until the thread takes it
     quint64 next_cue = 0;
     PlayMode next_mode = PlayMode::async;
+    std::optional<WavSound> prepared;  // the format (no samples) of a stream to open ahead of the next cue
     quint64 opened = 0;            // the latest cue the thread has tried to open a stream for
     bool opened_ok = false;        // and whether it has one
     quint64 ended = 0;             // the latest cue heard to its end, cut off or given up
@@ -402,7 +403,16 @@ void WavCuePlayer::Shared::run()
         stream.reset();  // may wait for the server: not under the lock
         lock.lock();
     };
-    const auto asked = [this] { return stopping || next.has_value(); };
+    const auto asked = [this] { return stopping || next.has_value() || prepared.has_value(); };
+    // the stream for `sound`'s format, opened unless there is one
+    const auto open_for = [&](const WavSound &sound) {
+        if (stream && (!same_format(format, sound) || !stream->alive()))
+            stream.reset();  // another format, or the server has gone since the last cue
+        if (!stream) {
+            stream = open_stream(sound);
+            format = {sound.sample_rate, sound.channels, sound.bits, {}};
+        }
+    };
     for (;;) {
         // A stream is kept across the pauses between answers: opening one is what made cues start late.
         if (stream && !changed.wait_for(lock, milliseconds(idle_close_msecs), asked)) {
@@ -412,17 +422,23 @@ void WavCuePlayer::Shared::run()
         changed.wait(lock, asked);
         if (stopping)
             break;
+        if (!next) {
+            const WavSound sound = std::move(*prepared);
+            prepared.reset();
+            lock.unlock();
+            open_for(sound);
+            if (stream)
+                stream->rest();
+            lock.lock();
+            continue;
+        }
+        prepared.reset();
         const WavSound sound = std::move(*next);
         next.reset();
         const quint64 cue = next_cue;
         const PlayMode mode = next_mode;
         lock.unlock();
-        if (stream && (!same_format(format, sound) || !stream->alive()))
-            stream.reset();  // another format, or the server has gone since the last cue
-        if (!stream) {
-            stream = open_stream(sound);
-            format = {sound.sample_rate, sound.channels, sound.bits, {}};
-        }
+        open_for(sound);
         lock.lock();
         opened = cue;
         opened_ok = stream != nullptr;
@@ -611,6 +627,16 @@ void WavCuePlayer::play(Cue cue, PlayMode mode)
     lock.unlock();
     // never past the cap, for all the wait has held already
     alert(mode, std::clamp<qint64>(wait_cap_msecs - clock.elapsed(), 0, alert_msecs));
+}
+
+void WavCuePlayer::prepare()
+{
+    const std::optional<WavSound> sound = read_wav(QDir(cue_folder_).filePath(cue_file_name(Cue::correct)));
+    if (!sound)
+        return;
+    const std::lock_guard lock(shared_->mutex);
+    shared_->prepared = WavSound{sound->sample_rate, sound->channels, sound->bits, {}};
+    shared_->changed.notify_all();
 }
 
 void WavCuePlayer::alert(PlayMode mode, qint64 held_msecs)

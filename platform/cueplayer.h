@@ -21,6 +21,8 @@ class CuePlayer
 public:
     virtual ~CuePlayer() = default;
     virtual void play(Cue cue, PlayMode mode) = 0;
+    // Gets ready, without waiting, so that a cue soon after is not held up by finding the sound server.
+    virtual void prepare() {}
 };
 
 // A playback stream on the sound server: cue after cue of one format. Used only on the player's own thread.
@@ -71,6 +73,9 @@ public:
     WavCuePlayer &operator=(const WavCuePlayer &) = delete;
 
     void play(Cue cue, PlayMode mode) override;
+    // Opens the stream for the cues' format ahead of the first cue: a sound device running with a long
+    // latency starts the first sound of a new stream late.
+    void prepare() override;
 
     // How long a wait may hold the screen for this sound: the sound present in the file plus a margin for
     // the server's own delay, never more than wait_cap_msecs. What is still unheard then is cut off.
@@ -80,9 +85,9 @@ public:
     static constexpr int margin_msecs = 500;  // a cue not heard this long after it should have ended is unheard
     static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
     static constexpr int open_limit_msecs = 1000;  // a server that takes longer to open a stream counts as absent
-    // Long enough to span the pause between answers and a child's thinking: a stream opened afresh for each
-    // cue made the first moments of a cue late on a loaded machine.
-    static constexpr int default_idle_close_msecs = 60000;
+    // Long enough to span the pauses between answers and a child's thinking: a stream opened afresh for a
+    // cue made it start late. A resting stream costs the sound server nothing.
+    static constexpr int default_idle_close_msecs = 300000;
 
     struct Shared;  // what the UI thread and the player's thread share
 

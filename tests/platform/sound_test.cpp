@@ -234,6 +234,7 @@ private Q_SLOTS:
     void wait();
     void async_returns_while_its_cue_plays_and_the_next_cue_cuts_it_off();
     void cue_after_a_silence_is_heard_whole();
+    void prepared_stream_serves_the_first_cue();
     void stream_left_idle_is_closed();
     void destroying_the_player_cuts_off_its_cue();
     void async_cue_not_heard_is_answered_by_the_alert_data();
@@ -419,6 +420,26 @@ void SoundTest::cue_after_a_silence_is_heard_whole()
     QCOMPARE(played.size(), 2);
     QCOMPARE(played[1].end, FakeServer::End::heard);
     QCOMPARE(played[1].stream, 0);
+}
+
+// Getting ready opens the stream and plays nothing; the first cue then plays on it, and so does the next.
+void SoundTest::prepared_stream_serves_the_first_cue()
+{
+    FakeServer server;
+    WavCuePlayer player(cue_folder_, server.opener());
+    player.prepare();
+    QTRY_COMPARE(server.open_streams(), 1);
+    QVERIFY(server.played().isEmpty());
+    player.prepare();  // a second screen in a row: the same stream
+    player.play(Cue::wrong, PlayMode::wait);
+    player.play(Cue::correct, PlayMode::wait);
+    QCOMPARE(server.openings(), 1);
+    const QList<FakeServer::Played> played = server.played();
+    QCOMPARE(played.size(), 2);
+    for (const FakeServer::Played &cue : played) {
+        QCOMPARE(cue.stream, 0);
+        QCOMPARE(cue.end, FakeServer::End::heard);
+    }
 }
 
 void SoundTest::stream_left_idle_is_closed()
