@@ -5,6 +5,7 @@
 #include "exercises/counting/countingscreen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "support/copypictures.h"
 #include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void problem_commands_wait_for_no_answer();
     void pictures_of_both_sets_data();
     void pictures_of_both_sets();
+    void copies_keep_clear_of_their_neighbours_data();
+    void copies_keep_clear_of_their_neighbours();
     void other_exercise_during_feedback_touches_nothing_closed();
     void end_during_feedback_ends_the_program();
     void close_box_ends_the_program();
@@ -329,6 +332,45 @@ void CountingScreenTest::pictures_of_both_sets()
     QVERIFY(all_slots_show(screen, file));
     QVERIFY(screen->imgmon[19]->renderer()->isValid());
     QCOMPARE(screen->imgmon[0]->size(), screen->imgmon[19]->size());
+}
+
+void CountingScreenTest::copies_keep_clear_of_their_neighbours_data()
+{
+    QTest::addColumn<bool>("other");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");
+    using Set = std::array<const char *, CountingEngine::kind_count>;
+    const std::array<Set, 2> sets{
+        Set{"chick", "bearcub", "elephant", "dog", "cat", "lion", "panda", "pig", "bird", "mouse"},
+        Set{"goldfish", "octopus", "frog", "turtle", "shoe", "umbrella", "bulb", "butterfly", "ladybird", "tulip"}};
+    for (const bool other : {false, true})
+        for (int kind = 0; kind < CountingEngine::kind_count; ++kind) {
+            const char *name = sets[other ? 1 : 0][std::size_t(kind)];
+            QTest::newRow(name) << other << kind << picture(name);
+        }
+}
+
+// The slots touch one another, so each picture keeps its own gap: ears, whiskers, tails and legs stay a twentieth
+// of the cell from every edge, and neighbouring copies are a tenth of a cell apart, at every display size.
+void CountingScreenTest::copies_keep_clear_of_their_neighbours()
+{
+    QFETCH(bool, other);
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    for (const QRect &display : copy_displays()) {
+        ScreenTestEnv env(display);
+        ScreenDraws draws(problem_draws(20, kind));
+        frmren1 *screen = open_counting();
+        if (other) {
+            draws.random.add(problem_draws(20, kind));
+            screen->mnutabemono->trigger();
+        }
+        SlotPicture *slot = screen->imgmon[0];
+        QCOMPARE(slot->picture(), file);
+        const QString fault = too_close_to_edges(drawn_copy(slot), 0.05);
+        const QString size = QStringLiteral("%1×%2: ").arg(display.width()).arg(display.height());
+        QVERIFY2(fault.isEmpty(), qPrintable(size + fault));
+    }
 }
 
 void CountingScreenTest::other_exercise_during_feedback_touches_nothing_closed()

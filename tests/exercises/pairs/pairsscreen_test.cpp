@@ -4,6 +4,7 @@
 #include "platform/cueplayer.h"
 #include "exercises/pairs/pairsscreen.h"
 #include "screens/score/frmtokuten.h"
+#include "support/copypictures.h"
 #include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
@@ -115,6 +116,8 @@ private Q_SLOTS:
     void f10_opens_the_menu();
     void problem_shows_groups_and_fruit_data();
     void problem_shows_groups_and_fruit();
+    void each_copy_is_one_fruit_with_a_gap_data();
+    void each_copy_is_one_fruit_with_a_gap();
     void layout_at_reference_height();
     void caption_data();
     void caption();
@@ -495,6 +498,48 @@ void PairsScreenTest::problem_shows_groups_and_fruit()
     for (const auto *copies : {&screen->imgmoto, &screen->imgikutu1, &screen->imgikutu2})
         for (QSvgWidget *each : *copies)
             QCOMPARE(each->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+}
+
+void PairsScreenTest::each_copy_is_one_fruit_with_a_gap_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("fruit");
+    const std::array<const char *, 10> fruits{"strawberry", "watermelon", "banana",    "mandarin", "peach",
+                                              "chestnut",   "pear",       "pineapple", "apple",    "melon"};
+    for (int kind = 0; kind < int(fruits.size()); ++kind)
+        QTest::newRow(fruits[std::size_t(kind)]) << kind << QString::fromLatin1(fruits[std::size_t(kind)]);
+}
+
+// A pupil counts copies: each copy is one fruit, not a bunch or two slices (one large outlined part, its leaf or
+// stalk small beside it), and it keeps a twentieth of its cell clear on every side, at every display size.
+void PairsScreenTest::each_copy_is_one_fruit_with_a_gap()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, fruit);
+    for (const QRect &display : copy_displays()) {
+        ScreenTestEnv env(display);
+        ScreenDraws draws(problem_draws({kind, 5, 5}));
+        auto *screen = open_screen<frmikutu>(frmikutu::name);
+        QSvgWidget *copy = screen->imgmoto[0];
+        const QImage drawn = drawn_copy(copy);
+        QImage expected(copy->size(), QImage::Format_ARGB32);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            QSvgRenderer(QStringLiteral(":/pictures/pairs/") + fruit + QStringLiteral(".svg")).render(&painter);
+        }
+        QCOMPARE(drawn, expected);
+
+        const QString size = QStringLiteral("%1×%2: ").arg(display.width()).arg(display.height());
+        const QString fault = too_close_to_edges(drawn, 0.05);
+        QVERIFY2(fault.isEmpty(), qPrintable(size + fault));
+        const QList<double> parts = outlined_parts(drawn);
+        QVERIFY(!parts.isEmpty());
+        QVERIFY2(parts.size() == 1 || parts[1] < 0.12,
+                 qPrintable(size + QStringLiteral("the two largest parts cover %1 and %2 of the drawing")
+                                       .arg(parts[0], 0, 'f', 2)
+                                       .arg(parts[1], 0, 'f', 2)));
+    }
 }
 
 void PairsScreenTest::layout_at_reference_height()
