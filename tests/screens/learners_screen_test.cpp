@@ -312,6 +312,7 @@ void LearnersScreenTest::duplicate_and_unsafe_names_are_refused_data()
     QTest::newRow("duplicate") << QStringLiteral("たろう") << QStringLiteral("同じ名前はだめです。");
     QTest::newRow("shared records") << QStringLiteral("Seiseki") << QStringLiteral("この名前はつかえません。");
     QTest::newRow("climbs out") << QStringLiteral("../x") << QStringLiteral("この名前はつかえません。");
+    QTest::newRow("spaces only") << QStringLiteral(" \u3000 ") << QStringLiteral("この名前はつかえません。");
 }
 
 void LearnersScreenTest::duplicate_and_unsafe_names_are_refused()
