@@ -125,6 +125,13 @@ void frmsiyousya::make_controls()
         if (row >= 0)
             name_selected();
     });
+    // Ctrl+click and Ctrl+Space take the highlight off and leave the current row: nobody is chosen then
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List1->selectedItems().isEmpty())
+            cmddel->setEnabled(false);
+        else
+            name_selected();
+    });
     connect(Text1, &QLineEdit::textChanged, this, [this] {
         Command2->setEnabled(true);
         mnugakusyu->setEnabled(true);
@@ -254,11 +261,13 @@ void frmsiyousya::refuse_name(const QString &text)
 
 void frmsiyousya::delete_steps()
 {
-    const int row = List1->currentRow();
-    // nothing is selected: there is nobody to ask about
+    // only the highlighted name: the current row may stay behind without a highlight
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    const int row = selected.isEmpty() ? -1 : List1->row(selected.constFirst());
     if (row < 0 || row >= learners_.size())
         return;
-    if (!ask_before_destroying(this, learners_texts::delete_question(), learners_texts::delete_title()))
+    const QString name = selected.constFirst()->text();
+    if (!ask_before_destroying(this, learners_texts::delete_learner_question(name), learners_texts::delete_title()))
         return;
     const FileResult result = learners_.delete_learner(row);
     if (!result.ok) {

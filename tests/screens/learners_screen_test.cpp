@@ -126,6 +126,8 @@ private Q_SLOTS:
     void new_learner_is_added_chosen_and_recorded();
     void deleting_asks_first();
     void deleting_the_only_learner_switches_to_everybody();
+    void deleting_needs_a_highlighted_learner_data();
+    void deleting_needs_a_highlighted_learner();
     void deleting_all_asks_and_keeps_shared_records();
     void failed_write_is_told_and_the_screen_stays();
     void end_item_ends_the_program();
@@ -397,7 +399,7 @@ void LearnersScreenTest::deleting_asks_first()
         env.answer(MessageAnswer::no);
         QTest::mouseClick(screen->cmddel, Qt::LeftButton);
         QCOMPARE(env.boxes.size(), 1);
-        QCOMPARE(env.boxes[0].text, QStringLiteral("消していいですか。"));
+        QCOMPARE(env.boxes[0].text, QStringLiteral("いを消していいですか。"));  // names the one to go
         QCOMPARE(env.boxes[0].title, QStringLiteral("学習者の削除"));
         QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
         QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);
@@ -432,6 +434,52 @@ void LearnersScreenTest::deleting_the_only_learner_switches_to_everybody()
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
     check_everybody_left();
+}
+
+void LearnersScreenTest::deleting_needs_a_highlighted_learner_data()
+{
+    QTest::addColumn<bool>("by_key");
+    QTest::newRow("Ctrl+click") << false;
+    QTest::newRow("Ctrl+Space") << true;
+}
+
+// Taking the highlight off leaves the current row behind: 学習者を消す must not delete that learner unasked.
+void LearnersScreenTest::deleting_needs_a_highlighted_learner()
+{
+    QFETCH(bool, by_key);
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("あ"), QStringLiteral("い"), QStringLiteral("う")});
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        QListWidget *list = screen->List1;
+        const QPoint third = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+        QVERIFY(screen->cmddel->isEnabled());
+        if (by_key) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third);
+        }
+        QCOMPARE(list->currentRow(), 2);
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(!screen->cmddel->isEnabled());
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QVERIFY(env.boxes.isEmpty());
+        QCOMPARE(file_bytes(learner_list_file), listed);
+
+        // highlighted again, it can go, and only it
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third);
+        QVERIFY(screen->cmddel->isEnabled());
+        env.answer(MessageAnswer::yes);
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("うを消していいですか。"));
+        QCOMPARE(parse_learners(file_bytes(learner_list_file), 255).names,
+                 (QStringList{QStringLiteral("あ"), QStringLiteral("い")}));
+        screen->close();
+    });
 }
 
 void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()
