@@ -42,7 +42,8 @@ frmsiyousya::frmsiyousya(DataFolder folder) : Screen(ScreenName::learners), lear
     setFont(mincho(9));
     make_controls();
     make_menus();
-    size_and_center(this, QSize(456, 246));
+    // the controls' places are the client area's; frame and menu bar come on top, or they would cut the list
+    size_client_and_center(this, QSize(456, 246));
     setFixedSize(size());
     // a dialog that belongs to the title screen stays out of the task bar
     if (Screen *title = screens().loaded(ScreenName::title)) {
@@ -108,7 +109,8 @@ void frmsiyousya::make_controls()
     place_control(Option3, 137, 33, 304, 8);
     place_control(Text1, 217, 33, 16, 48);
     place_control(cmddel, 137, 33, 304, 48);
-    place_control(List1, 169, 130, 32, 88);
+    // wide enough for a ten-character name beside a scroll bar
+    place_control(List1, 240, 130, 16, 88);
     place_control(Command2, 153, 105, 264, 104);
 
     setTabOrder(Option1, Option2);

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void window_controls_and_menu();
     void first_opening_without_learners_chooses_everybody();
     void opening_with_learners_chooses_the_first();
+    void ten_character_names_show_whole();
     void close_box_leaves_everybody_in_any_choice_data();
     void close_box_leaves_everybody_in_any_choice();
     void duplicate_and_unsafe_names_are_refused_data();
@@ -157,9 +160,11 @@ void LearnersScreenTest::window_controls_and_menu()
     frmhyosi *title = title_with_records_on();
     auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
     QCOMPARE(screen->windowTitle(), QStringLiteral("学習者を決めよう"));
-    const QMargins frame = frame_margins(screen);
-    QCOMPARE(screen->size().grownBy(frame), QSize(456, 246));
-    QCOMPARE(screen->pos(), QPoint((1024 - 456) / 2, (768 - 246) / 2));
+    // the design size is the client area's: the menu bar and the frame come on top
+    QCOMPARE(client_size(screen), QSize(456, 246));
+    const QSize outer = screen->size().grownBy(frame_margins(screen));
+    QVERIFY(outer.height() > 246);
+    QCOMPARE(screen->pos(), QPoint((1024 - outer.width()) / 2, (768 - outer.height()) / 2));
     QCOMPARE(screen->minimumSize(), screen->maximumSize());
     QCOMPARE(screen->windowType(), Qt::Dialog);
     QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -183,7 +188,7 @@ void LearnersScreenTest::window_controls_and_menu()
         {screen->Option3, {304, 8, 137, 33}, 12, QStringLiteral("新しい学習者"), QStringLiteral("学習者が新しくなるとき")},
         {screen->Text1, {16, 48, 217, 33}, 15.75, QString(), QString()},
         {screen->cmddel, {304, 48, 137, 33}, 12, QStringLiteral("学習者を消す"), QStringLiteral("学習者を消します。")},
-        {screen->List1, {32, 88, 169, 130}, 15.75, QString(), QString()},
+        {screen->List1, {16, 88, 240, 130}, 15.75, QString(), QString()},
         {screen->Command2, {264, 104, 153, 105}, 20.25, QStringLiteral("決定"), QStringLiteral("学習を始めます。")},
     };
     for (const Expected &e : expected) {
@@ -194,6 +199,8 @@ void LearnersScreenTest::window_controls_and_menu()
         if (auto *button = qobject_cast<QPushButton *>(e.control))
             QCOMPARE(button->text(), e.text);
     }
+    verify_inside_client_area(screen, {screen->Option1, screen->Option2, screen->Option3, screen->Text1, screen->cmddel,
+                                       screen->List1, screen->Command2});
     QVERIFY(screen->Command2->font().bold());
     QVERIFY(screen->Option1->styleSheet().contains(QStringLiteral("#00ffff")));
     QVERIFY(screen->cmddel->styleSheet().contains(QStringLiteral("#ff00ff")));
@@ -277,6 +284,26 @@ void LearnersScreenTest::opening_with_learners_chooses_the_first()
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
     check_everybody_left();
+}
+
+// Enough names for a scroll bar, the longest of ten full-width characters.
+void LearnersScreenTest::ten_character_names_show_whole()
+{
+    ScreenTestEnv env;
+    const QString longest = QStringLiteral("さかもとりゅうのすけ");
+    QStringList names{longest};
+    for (int i = 0; i < 8; ++i)
+        names << QString(10, QChar(0x30A2 + 2 * i));  // ア, イ, ... ten times each
+    make_learners(names);
+    title_with_records_on();
+    auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
+    QListWidget *list = screen->List1;
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int r = 0; r < list->count(); ++r)
+        QVERIFY2(list->fontMetrics().horizontalAdvance(list->item(r)->text()) + 2 * margin <= list->viewport()->width(),
+                 qPrintable(list->item(r)->text()));
+    screens().close(ScreenName::learners);
 }
 
 void LearnersScreenTest::close_box_leaves_everybody_in_any_choice_data()
