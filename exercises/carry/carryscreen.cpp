@@ -37,6 +37,7 @@ constexpr Design lblhinto_design{50, 50, 60, 60, 40};
 constexpr Design lblsetumei_design{50, 180, 450, 50, 30};
 constexpr Design cmdmodoru_design{550, 180, 100, 50, 18};
 
+constexpr QRgb background_white = 0xFFFFFF;
 constexpr QRgb blue = 0x0000FF;
 constexpr QRgb number_yellow = 0xFFFF00;
 constexpr QRgb hint_yellow = 0xFFFFC0;
@@ -89,7 +90,7 @@ frmtasu3::frmtasu3() : ExerciseScreen(name), engine_(random(), run_answer_colour
 void frmtasu3::make_controls()
 {
     auto *area = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
-    fill_background(area, window_colour());
+    fill_background(area, QColor::fromRgb(background_white));  // white on a dark desktop too
     setCentralWidget(area);
     const QColor black(Qt::black);
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);

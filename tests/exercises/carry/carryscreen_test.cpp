@@ -9,10 +9,12 @@
 #include "support/screentest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void every_button_inside_the_window_on_a_5_4_display();
     void caption_data();
     void caption();
+    void white_on_a_dark_desktop();
 };
 
 // Ten problems answered every way there is; only right first answers count.
@@ -590,6 +593,25 @@ void CarryScreenTest::caption()
     activate(screen);
     QCOMPARE(screen->windowTitle(), expected);
     QCOMPARE(static_cast<frmtasu3 *>(screen)->lblmon1->text(), QStringLiteral("18"));
+}
+
+// The background is white itself, not the desktop's colour for text boxes.
+void CarryScreenTest::white_on_a_dark_desktop()
+{
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    QApplication::setPalette(dark);
+    ScreenTestEnv env;
+    ScreenDraws draws(adding(8, 5));
+    frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
+    QVERIFY(screen);
+    for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->hide();
+    const QImage shot = screen->centralWidget()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
 }
 
 void CarryScreenTest::every_button_inside_the_window_on_a_5_4_display()
