@@ -407,7 +407,7 @@ void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
     end_drill(exercise->screen_name());
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(activate(score));
-    QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんのとくてんは"));
+    QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんの\nとくてんは"));  // two lines at 1024×768
     const QList<RecordRow> stored = parse_records(file_bytes(records_of(QStringLiteral("じろう"))), 103).rows;
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored[0].name, QStringLiteral("じろう"));
