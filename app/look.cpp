@@ -146,10 +146,15 @@ void colour_label(QLabel *label, QColor text)
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
 {
     auto *label = named(new QLabel(parent), name);
+    make_transparent(label, colour, bold);
+    return label;
+}
+
+void make_transparent(QLabel *label, QColor colour, bool bold)
+{
     label->setFont(gothic(12, bold));
     label->setAlignment(Qt::AlignCenter);
     colour_label(label, colour);
-    return label;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "app/cues.h"
 #include "exercises/carry/carryscreen.h"
 #include "screens/score/frmtokuten.h"
+#include "support/contrast.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
 
@@ -311,6 +312,13 @@ void CarryScreenTest::hint_panel()
     QCOMPARE(text_colour(screen->lblsetumei), explanation_colour);
     QCOMPARE(screen->cmdmodoru->text(), QStringLiteral("もどる"));
     QCOMPARE(screen->cmdmodoru->toolTip(), QStringLiteral("つぎのもんだいにもどります"));
+    // light green (and red) on the cream panel read by their dark rims
+    QList<QWidget *> inks{screen->lblsetumei};
+    for (QLabel *circle : screen->lblhinto)
+        if (circle->isVisible())
+            inks << circle;
+    for (const QWidget *ink : inks)
+        QVERIFY2(readable_share(shown_under(ink), QColor(0xFF, 0xFF, 0xC0)) >= 0.1, qPrintable(ink->objectName()));
     // two rows of ten circles; the panel lies over the problem line, the number buttons below it
     QCOMPARE(screen->lblhinto[10]->x(), screen->lblhinto[0]->x());
     QCOMPARE(screen->lblhinto[9]->y(), screen->lblhinto[0]->y());
