@@ -146,25 +146,44 @@ void colour_label(QLabel *label, QColor text)
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold)
 {
     auto *label = named(new QLabel(parent), name);
-    label->setFont(gothic(12, bold));
-    label->setAlignment(Qt::AlignCenter);
-    colour_label(label, colour);
+    make_transparent(label, colour, bold);
     return label;
 }
 
-void wrap_to_fit(QLabel *label)
+void make_transparent(QLabel *label, QColor colour, bool bold)
 {
-    label->setWordWrap(true);
+    label->setFont(gothic(12, bold));
+    label->setAlignment(Qt::AlignCenter);
+    colour_label(label, colour);
+}
+
+namespace {
+
+void shrink_until_it_fits(QLabel *label, bool wrap)
+{
+    label->setWordWrap(wrap);
     QFont font = label->font();
     const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (wrap ? Qt::TextWordWrap : 0);
     auto fits = [&](const QFont &candidate) {
-        const QRect needed = QFontMetrics(candidate).boundingRect(room, int(label->alignment()) | Qt::TextWordWrap,
-                                                                  label->text());
+        const QRect needed = QFontMetrics(candidate).boundingRect(room, flags, label->text());
         return needed.height() <= room.height() && needed.width() <= room.width();
     };
     while (!fits(font) && font.pointSizeF() > 1)
         font.setPointSizeF(std::max(1.0, font.pointSizeF() - 1));
     label->setFont(font);
+}
+
+} // namespace
+
+void wrap_to_fit(QLabel *label)
+{
+    shrink_until_it_fits(label, true);
+}
+
+void shrink_to_fit(QLabel *label)
+{
+    shrink_until_it_fits(label, false);
 }
 
 QColor window_colour()

@@ -55,10 +55,14 @@ void colour_label(QLabel *label, QColor text);
 
 // A label in the gothic face, text centred, in `colour`, without a background of its own.
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold);
+// The same for a label made elsewhere.
+void make_transparent(QLabel *label, QColor colour, bool bold);
 
 // Lets the label's text wrap inside it, and makes the font smaller only where the wrapped text would still
 // not fit its height, so the whole text can always be read.
 void wrap_to_fit(QLabel *label);
+// Keeps the label's lines as its text breaks them, and makes the font smaller until they fit.
+void shrink_to_fit(QLabel *label);
 
 // The content colour of a window (white on common desktops), not the grey of dialogs and buttons.
 QColor window_colour();

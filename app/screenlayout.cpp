@@ -217,6 +217,16 @@ void size_and_center(QWidget *window, QSize outer)
     learn_when_framed(window, [outer](QWidget *framed) { size_and_center(framed, outer); });
 }
 
+void size_client_and_center(QMainWindow *window, QSize client)
+{
+    const int menu_height = window->height() - client_size(window).height();
+    resize_client(window, client + QSize(0, menu_height));
+    center_on_screen(window);
+    learn_when_framed(window, [client](QWidget *framed) {
+        size_client_and_center(static_cast<QMainWindow *>(framed), client);
+    });
+}
+
 void center_on_screen(QWidget *window)
 {
     const QRect display = display_geometry();

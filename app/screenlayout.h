@@ -32,6 +32,8 @@ void declare_maximised(QWidget *window);
 
 // Outer frame of `outer` pixels, centred on the display.
 void size_and_center(QWidget *window, QSize outer);
+// Client area (below the menu bar) of `client` pixels, the frame and menu bar around it, centred on the display.
+void size_client_and_center(QMainWindow *window, QSize client);
 void center_on_screen(QWidget *window);
 
 // Inside the frame, title bar and menu bar: for a main window, its central widget's area.

@@ -6,8 +6,12 @@
 #include "kit/drillengine.h"
 #include "kit/exercisetexts.h"
 #include "kit/randomsource.h"
+#include "kit/settleguard.h"
 
-ExerciseScreen::ExerciseScreen(ScreenName name) : Screen(name), random_(screen_random())
+#include <QShowEvent>
+
+ExerciseScreen::ExerciseScreen(ScreenName name)
+    : Screen(name), random_(screen_random()), settle_(new SettleGuard(this))
 {
     random_.reseed();
     AppState &state = app_state();
@@ -82,6 +86,13 @@ void ExerciseScreen::restart_drill()
 {
     drill_engine().restart();
     app_state().correct_count = 0;
+}
+
+void ExerciseScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    if (!event->spontaneous())  // shown by the program, not brought back from the task bar
+        settle_->start();
 }
 
 void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries)

@@ -7,9 +7,11 @@
 
 class DrillEngine;
 class RandomSource;
+class SettleGuard;
 
-// Base of every exercise screen: the learner caption, the screen's random source, the answer guard,
-// the way back to the title screen, and the drill's start again and end.
+// Base of every exercise screen: the learner caption, the screen's random source, the answer guard, the settling
+// of a freshly shown screen (the rest of the click that opened it answers nothing), the way back to the title
+// screen, and the drill's start again and end.
 //
 // A new exercise is its folder exercises/<name>/: its engine deriving from DrillEngine (core library), its screen
 // deriving from this class (UI library) with a static `name`, drill_engine() and a register_<name>_exercise() that
@@ -56,11 +58,14 @@ protected:
     // shows problem 1.
     void restart_drill();
 
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The screen's engine, whose drill this base moves on, starts again and ends.
     virtual DrillEngine &drill_engine() = 0;
 
     RandomSource &random_;
+    SettleGuard *settle_;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };
 

@@ -1,5 +1,7 @@
 #include "kit/picturebox.h"
 
+#include "kit/outlinedtext.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
@@ -46,8 +48,8 @@ void PictureBox::print_line(const QString &text, QColor colour, int indent)
     {
         QPainter painter(&image_);
         painter.setFont(font());
-        painter.setPen(colour);
-        painter.drawText(QPoint(left, next_top_ + metrics.ascent()), text);
+        draw_outlined_text(painter, QPointF(left, next_top_ + metrics.ascent()), text, colour,
+                           palette().color(QPalette::Window));
     }
     next_top_ += metrics.height();
     printed_.append({text, colour, indent});

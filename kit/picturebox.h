@@ -31,7 +31,8 @@ public:
     void draw_picture(const QString &picture, QPoint at = {});
 
     // Prints one line in the box's font and the given colour, `indent` character widths from the left edge,
-    // below the line printed before (the first at the top after clear()), without a background of its own.
+    // below the line printed before (the first at the top after clear()), without a background of its own; a
+    // colour that does not read on the box's gets a dark rim.
     void print_line(const QString &text, QColor colour, int indent = 0);
     // A number is printed as its decimal digits with one blank before them.
     static QString number_text(int number);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -87,6 +89,10 @@ int data_file_name_max(const QString &folder)
 bool learner_name_is_safe(const QString &name, int name_max)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    // blanks alone name nobody: a blank row in the list, a heading that greets no one
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
+    if (std::all_of(name.begin(), name.end(), blank))
         return false;
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('"')

@@ -40,8 +40,8 @@ std::optional<QByteArray> format_learners(const QStringList &names, const QList<
 int data_file_name_max(const QString &folder);
 
 // Whether `name` can become a learner: its records file "s1" + name + ".dat" must be a file of its own in
-// the data folder and give the name back unchanged. Refused: the empty name; "/", "\", control characters
-// and the double quote; "." and ".."; "seiseki" and "siyou" in any letter case (the shared records and this
-// list); characters that code page 932 does not give back unchanged; a file name (with the temporary
-// name of a save) longer than `name_max` bytes.
+// the data folder and give the name back unchanged. Refused: the empty name and one of spaces alone (half- or
+// full-width); "/", "\", control characters and the double quote; "." and ".."; "seiseki" and "siyou" in any
+// letter case (the shared records and this list); characters that code page 932 does not give back unchanged;
+// a file name (with the temporary name of a save) longer than `name_max` bytes.
 bool learner_name_is_safe(const QString &name, int name_max);

@@ -12,6 +12,7 @@
 #include "app/look.h"
 #include "app/messagebox.h"
 #include "kit/randomsource.h"
+#include "kit/settleguard.h"
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -119,6 +120,7 @@ int main(int argc, char *argv[])
     use_program_style();
     learn_frame_margins();
     screens().set_end_action([] {});
+    SettleGuard::set_settle_ms(0);  // the typed keys and clicks below are the picture's, not the rest of a click
     set_screen_random(&random);
     if (box_answer)
         set_message_responder([&box_answer](const MessageRequest &request) {

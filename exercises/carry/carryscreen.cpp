@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "kit/design.h"
+#include "kit/outlinedtext.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -37,6 +38,7 @@ constexpr Design lblhinto_design{50, 50, 60, 60, 40};
 constexpr Design lblsetumei_design{50, 180, 450, 50, 30};
 constexpr Design cmdmodoru_design{550, 180, 100, 50, 18};
 
+constexpr QRgb background_white = 0xFFFFFF;
 constexpr QRgb blue = 0x0000FF;
 constexpr QRgb number_yellow = 0xFFFF00;
 constexpr QRgb hint_yellow = 0xFFFFC0;
@@ -60,6 +62,16 @@ QPushButton *bold_button(QWidget *parent, const QString &text, QRgb fill)
     button->setFont(gothic(12, true));
     colour_button(button, QColor::fromRgb(fill));
     return button;
+}
+
+// The panel's circles and explanation: light green on the cream panel reads only with a rim.
+QLabel *hint_label(QWidget *parent, QColor colour)
+{
+    auto *label = new OutlinedLabel(parent);
+    make_transparent(label, colour, true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->set_background(QColor::fromRgb(hint_yellow));
+    return label;
 }
 
 // A copy of an array's element 0 at a place computed without rounding, the copy keeping element 0's size.
@@ -89,7 +101,7 @@ frmtasu3::frmtasu3() : ExerciseScreen(name), engine_(random(), run_answer_colour
 void frmtasu3::make_controls()
 {
     auto *area = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
-    fill_background(area, window_colour());
+    fill_background(area, QColor::fromRgb(background_white));  // white on a dark desktop too
     setCentralWidget(area);
     const QColor black(Qt::black);
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);
@@ -117,13 +129,11 @@ void frmtasu3::make_controls()
     lblmon3 = transparent_label(hint_area_, QStringLiteral("lblmon3"), text, true);
     lblkotae2 = transparent_label(hint_area_, QStringLiteral("lblkotae2"), text, true);
     make_array(lblhinto, QStringLiteral("lblhinto"), [&](int) {
-        QLabel *circle = transparent_label(hint_area_, QString(), text, true);
+        QLabel *circle = hint_label(hint_area_, text);
         circle->setText(carry_texts::circle());
-        circle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return circle;
     });
-    lblsetumei = transparent_label(hint_area_, QStringLiteral("lblsetumei"), text, true);
-    lblsetumei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblsetumei = named(hint_label(hint_area_, text), QStringLiteral("lblsetumei"));
     cmdmodoru = named(bold_button(hint_area_, carry_texts::back_button(), back_green), QStringLiteral("cmdmodoru"));
     cmdmodoru->setToolTip(carry_texts::back_tooltip());
     connect(cmdmodoru, &QPushButton::clicked, this, [this] {

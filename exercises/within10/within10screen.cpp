@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "kit/design.h"
+#include "kit/outlinedtext.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
@@ -73,7 +74,10 @@ void frm1nentasu::make_controls()
     fill_background(pic1, window_colour());
     play_area_ = new QWidget(pic1);
     make_array(im, QStringLiteral("im"), [this](int i) {
-        auto *label = transparent_label(play_area_, {}, QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
+        // the light digits (silver 7) read on the white play area only with a rim
+        auto *label = new OutlinedLabel(play_area_);
+        make_transparent(label, QColor::fromRgb(digit_colours[static_cast<std::size_t>(i)]), true);
+        label->set_background(window_colour());
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
         return label;

@@ -42,7 +42,8 @@ frmsiyousya::frmsiyousya(DataFolder folder) : Screen(ScreenName::learners), lear
     setFont(mincho(9));
     make_controls();
     make_menus();
-    size_and_center(this, QSize(456, 246));
+    // the controls' places are the client area's; frame and menu bar come on top, or they would cut the list
+    size_client_and_center(this, QSize(456, 246));
     setFixedSize(size());
     // a dialog that belongs to the title screen stays out of the task bar
     if (Screen *title = screens().loaded(ScreenName::title)) {
@@ -108,7 +109,8 @@ void frmsiyousya::make_controls()
     place_control(Option3, 137, 33, 304, 8);
     place_control(Text1, 217, 33, 16, 48);
     place_control(cmddel, 137, 33, 304, 48);
-    place_control(List1, 169, 130, 32, 88);
+    // wide enough for a ten-character name beside a scroll bar
+    place_control(List1, 240, 130, 16, 88);
     place_control(Command2, 153, 105, 264, 104);
 
     setTabOrder(Option1, Option2);
@@ -123,6 +125,13 @@ void frmsiyousya::make_controls()
     connect(Option3, &QPushButton::clicked, this, [this] { select_new_learner(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
+            name_selected();
+    });
+    // Ctrl+click and Ctrl+Space take the highlight off and leave the current row: nobody is chosen then
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List1->selectedItems().isEmpty())
+            cmddel->setEnabled(false);
+        else
             name_selected();
     });
     connect(Text1, &QLineEdit::textChanged, this, [this] {
@@ -254,11 +263,13 @@ void frmsiyousya::refuse_name(const QString &text)
 
 void frmsiyousya::delete_steps()
 {
-    const int row = List1->currentRow();
-    // nothing is selected: there is nobody to ask about
+    // only the highlighted name: the current row may stay behind without a highlight
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    const int row = selected.isEmpty() ? -1 : List1->row(selected.constFirst());
     if (row < 0 || row >= learners_.size())
         return;
-    if (!ask_before_destroying(this, learners_texts::delete_question(), learners_texts::delete_title()))
+    const QString name = selected.constFirst()->text();
+    if (!ask_before_destroying(this, learners_texts::delete_learner_question(name), learners_texts::delete_title()))
         return;
     const FileResult result = learners_.delete_learner(row);
     if (!result.ok) {

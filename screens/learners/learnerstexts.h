@@ -27,6 +27,7 @@ inline QString duplicate_text() { return QStringLiteral("同じ名前はだめ�
 inline QString refused_text() { return QStringLiteral("この名前はつかえません。"); }
 inline QString change_name_title() { return QStringLiteral("名前を変える。"); }
 inline QString delete_question() { return QStringLiteral("消していいですか。"); }
+inline QString delete_learner_question(const QString &name) { return name + QStringLiteral("を") + delete_question(); }
 inline QString delete_title() { return QStringLiteral("学習者の削除"); }
 inline QString delete_all_title() { return QStringLiteral("学習者をすべて削除"); }
 

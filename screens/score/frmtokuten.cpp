@@ -11,6 +11,7 @@
 #include "records/recordssession.h"
 #include "screens/score/scoretexts.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -113,11 +114,23 @@ void frmtokuten::place_controls()
         wrap_caption(button);
 }
 
+void frmtokuten::show_heading(const QString &learner)
+{
+    Label1->setText(score_texts::heading_for(learner));
+    if (learner.isEmpty()) {
+        wrap_to_fit(Label1);  // a narrow display: the heading takes two lines rather than losing its ends
+        return;
+    }
+    // too wide for one line: the break comes after さんの, never inside the name
+    if (QFontMetrics(Label1->font()).horizontalAdvance(Label1->text()) > Label1->contentsRect().width())
+        Label1->setText(score_texts::heading_lines_for(learner));
+    shrink_to_fit(Label1);
+}
+
 void frmtokuten::show_result()
 {
     const AppState &state = app_state();
-    Label1->setText(score_texts::heading_for(state.learner_name));
-    wrap_to_fit(Label1);  // a long name or a narrow display: the heading takes two lines rather than losing its ends
+    show_heading(state.learner_name);
     Label2->setText(QString::number(state.points()));
     Label3->setText(score_texts::points_word());
     cmdkekka->hide();

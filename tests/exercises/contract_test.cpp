@@ -1,20 +1,28 @@
 // What every exercise screen promises, checked for every catalogue entry alike: the caption names the
 // learner, controls and texts fit the window on common displays, F10 opens the menu, the close box ends the
-// program, leaving during the feedback leaves nothing running, and the score is 10 points per right answer.
+// program, leaving during the feedback leaves nothing running, the score is 10 points per right answer, and the
+// rest of the click or key press that opened the screen answers nothing.
 // How to answer differs per exercise and lives in one driver each; every check is shared.
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/drill.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "kit/exercisetexts.h"
+#include "kit/settleguard.h"
 #include "support/exercisedriver.h"
 #include "support/layoutfaults.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QVariant>
 
@@ -40,6 +48,10 @@ const ExerciseDriver counting{
     },
     "mnuhoka",
     true,
+    {},
+    [](bool) { return array_element("cmd1", 6); },
+    {},
+    Qt::Key_Return,
 };
 
 // 7 is 3 and 4 (kind 0, first part, second part).
@@ -53,6 +65,10 @@ const ExerciseDriver pairs{
     },
     "mnuhoka",
     true,
+    {},
+    [](bool) { return array_element("cmd1", 3); },
+    {},
+    Qt::Key_3,
 };
 
 // 3 ＋ 4 or 8 － 3; the digits stand still while clicked, and a right answer draws a praise picture.
@@ -66,6 +82,8 @@ const ExerciseDriver within10{
     "mnutigau",
     true,
     QStringLiteral("im("),
+    [](bool adding) { return array_element("im", adding ? 7 : 5); },
+    QPoint(2, 2),
 };
 
 // 8 ＋ 5 or 13 － 5; a right answer draws a praise word, a wrong one asks about the hint (no).
@@ -80,6 +98,10 @@ const ExerciseDriver carry{
     },
     "mnuhoka",
     false,
+    {},
+    [](bool adding) { return array_element("cmd1", adding ? 13 : 8); },
+    {},
+    Qt::Key_Return,
 };
 
 // 15 ＋ 2 or 57 － 50, typed with the digit buttons; a wrong answer's box is closed with OK.
@@ -97,6 +119,10 @@ const ExerciseDriver to100{
     },
     "mnutigau",
     true,
+    {},
+    [](bool adding) { return array_element("cmd1", adding ? 1 : 7); },
+    {},
+    Qt::Key_1,
 };
 
 struct EntryRow
@@ -174,6 +200,50 @@ struct Started : DrivenEntry
     }
 };
 
+// How a quick hand goes on after the press that opens an exercise: the second click of a double-click, more
+// clicks, or the same key again.
+enum class Hand { double_click, quick_clicks, key };
+
+// What a pupil sees change when a press takes effect: texts, cues, pauses and message boxes.
+QStringList seen(const DrivenEntry &started, const QWidget *screen)
+{
+    QStringList out{QString::number(started.player.calls.size()), QString::number(started.env.pacer.pauses.size()),
+                    QString::number(started.env.boxes.size())};
+    for (const QWidget *widget : screen->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            out << widget->objectName() + QLatin1Char('=') + label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            out << widget->objectName() + QLatin1Char('=') + button->text();
+    }
+    return out;
+}
+
+// The hand's presses on a freshly shown exercise screen, where a right answer starts.
+void press_on(Screen *screen, const DrivenEntry &started, Hand hand, int times)
+{
+    QWidget *landing = screen->findChild<QWidget *>(started.driver.first_press(started.adding));
+    QVERIFY(landing);
+    const QPoint at = started.driver.first_press_at.isNull() ? landing->rect().center() : started.driver.first_press_at;
+    for (int i = 0; i < times; ++i) {
+        switch (hand) {
+        case Hand::double_click:  // the second click of a double-click: a press, then the double-click itself
+            QTest::mousePress(landing, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(landing, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(landing, Qt::LeftButton, {}, at);
+            break;
+        case Hand::quick_clicks:
+            QTest::mouseClick(landing, Qt::LeftButton, {}, at);
+            break;
+        case Hand::key:
+            press_key(started.driver.key);
+            break;
+        }
+    }
+    settle();
+}
+
 QString joined(QStringList faults)
 {
     faults.removeDuplicates();
@@ -181,6 +251,8 @@ QString joined(QStringList faults)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Hand)
 
 class ContractTest : public QObject
 {
@@ -202,6 +274,8 @@ private Q_SLOTS:
     void leaving_during_the_feedback_touches_nothing_closed();
     void score_is_ten_points_per_right_answer_data() { add_entry_rows(); }
     void score_is_ten_points_per_right_answer();
+    void opening_press_answers_nothing_data();
+    void opening_press_answers_nothing();
 };
 
 void ContractTest::every_entry_has_a_row()
@@ -370,6 +444,78 @@ void ContractTest::score_is_ten_points_per_right_answer()
     QLabel *points = control<QLabel>(score, "Label2");
     QVERIFY(points);
     QCOMPARE(points->text(), QStringLiteral("70"));
+}
+
+void ContractTest::opening_press_answers_nothing_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("from_score");
+    QTest::addColumn<Hand>("hand");
+    for (const EntryRow &row : entry_rows)
+        for (const bool from_score : {false, true})
+            for (const auto &[hand, name] : {std::pair{Hand::double_click, "double-click"},
+                                             std::pair{Hand::quick_clicks, "quick clicks"}, std::pair{Hand::key, "key"}}) {
+                if (hand == Hand::key && row.driver->key == Qt::Key_unknown)
+                    continue;
+                QTest::newRow(qPrintable(entry_tag(row.entry) + (from_score ? QStringLiteral(" もういちどする ")
+                                                                           : QStringLiteral(" はじめる ")) + QLatin1String(name)))
+                    << row.entry << from_score << hand;
+            }
+}
+
+// がくしゅうをはじめる or もういちどする pressed with a quick hand: the presses that follow within the platform's
+// double-click interval land on the new screen and answer nothing; once it has passed, the same press works.
+void ContractTest::opening_press_answers_nothing()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, from_score);
+    QFETCH(Hand, hand);
+    qint64 now = 1000;  // the settle clock, outliving the screens that read it
+    Started started(entry);
+    QVERIFY(started.screen);
+    const QPointer<Screen> first = started.screen;
+    Screen *opener_screen = nullptr;
+    if (from_score) {
+        end_drill(first->screen_name());  // as the tenth answer ends it
+        opener_screen = screens().loaded(ScreenName::score);
+    } else {
+        auto *item = first->findChild<QAction *>(QLatin1String(started.driver.back_item));
+        QVERIFY(item);
+        item->trigger();
+        settle();
+        opener_screen = screens().loaded(ScreenName::title);
+        QVERIFY(opener_screen);
+        control<QListWidget>(opener_screen, "List1")->setCurrentRow(entry);
+    }
+    QVERIFY(activate(opener_screen));
+    auto *opener = control<QPushButton>(opener_screen, from_score ? "Command1" : "cmdok");
+    QVERIFY(opener);
+
+    SettleGuard::set_clock([&now] { return now; });
+    SettleGuard::set_settle_ms(std::nullopt);  // the platform's double-click interval
+    started.draws.random.add(started.driver.problem(started.adding));
+    if (hand == Hand::key) {
+        opener->setFocus();
+        press_key(Qt::Key_Return);
+    } else {
+        QTest::mouseClick(opener, Qt::LeftButton);
+    }
+    settle();
+    auto *fresh = screens().loaded(catalogue_entry(entry).screen);
+    QVERIFY(fresh && fresh != first);
+    QVERIFY(activate(fresh));
+    hold_still(fresh);
+
+    const QStringList at_problem = seen(started, fresh);
+    press_on(fresh, started, hand, 2);
+    QCOMPARE(seen(started, fresh), at_problem);
+
+    now += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    started.draws.random.add(started.driver.praise);
+    started.draws.random.add(started.driver.problem(started.adding));
+    started.env.answer(MessageAnswer::no);  // a key may answer wrong: the hint question
+    press_on(fresh, started, hand == Hand::key ? Hand::key : Hand::quick_clicks, 1);
+    QVERIFY(seen(started, fresh) != at_problem);
 }
 
 QTEST_MAIN(ContractTest)

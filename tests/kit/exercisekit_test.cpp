@@ -3,14 +3,19 @@
 #include "kit/drillengine.h"
 #include "kit/exercisescreen.h"
 #include "kit/picturearea.h"
+#include "kit/outlinedtext.h"
 #include "kit/picturebox.h"
 #include "app/screenops.h"
 #include "screens/score/frmtokuten.h"
+#include "support/contrast.h"
 #include "support/screentest.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -94,6 +99,10 @@ private Q_SLOTS:
     void picture_area_draws_at_natural_size();
     void a_row_moves_back_inside_as_one();
     void picture_box_draws_a_picture_under_later_prints();
+    void contrast_ratio_data();
+    void contrast_ratio();
+    void light_text_gets_a_rim_data();
+    void light_text_gets_a_rim();
 };
 
 void ExerciseKitTest::opening_starts_a_new_drill()
@@ -295,6 +304,73 @@ void ExerciseKitTest::picture_box_draws_a_picture_under_later_prints()
         for (int x = 10; x < 42; ++x)
             blue_over_icon += shown.pixelColor(x, y) == QColor(Qt::blue);
     QVERIFY(blue_over_icon > 50);
+}
+
+void ExerciseKitTest::contrast_ratio_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("yellow on cyan") << QColor(0xFF, 0xFF, 0x00) << QColor(0x00, 0xFF, 0xFF) << 1.17;
+    QTest::newRow("green on cream") << QColor(0x00, 0xFF, 0x00) << QColor(0xFF, 0xFF, 0xC0) << 1.33;
+    QTest::newRow("silver on white") << QColor(0xC0, 0xC0, 0xC0) << QColor(Qt::white) << 1.81;
+    QTest::newRow("blue on white") << QColor(0x00, 0x00, 0xFF) << QColor(Qt::white) << 8.59;
+}
+
+void ExerciseKitTest::contrast_ratio()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(::contrast_ratio(a, b) - ratio) < 0.01, qPrintable(QString::number(::contrast_ratio(a, b))));
+    QCOMPARE(::contrast_ratio(b, a), ::contrast_ratio(a, b));
+}
+
+void ExerciseKitTest::light_text_gets_a_rim_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("rimmed");
+    QTest::newRow("yellow on cyan") << QColor(0xFF, 0xFF, 0x00) << QColor(0x00, 0xFF, 0xFF) << true;
+    QTest::newRow("green on cream") << QColor(0x00, 0xFF, 0x00) << QColor(0xFF, 0xFF, 0xC0) << true;
+    QTest::newRow("silver on white") << QColor(0xC0, 0xC0, 0xC0) << QColor(Qt::white) << true;
+    QTest::newRow("blue on white") << QColor(0x00, 0x00, 0xFF) << QColor(Qt::white) << false;
+}
+
+// A line printed in a colour that does not read on the box reads by its rim; one that reads is printed as it was.
+void ExerciseKitTest::light_text_gets_a_rim()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(bool, rimmed);
+    PictureBox box;
+    box.resize(240, 60);
+    QPalette colours = box.palette();
+    colours.setColor(QPalette::Window, background);
+    box.setPalette(colours);
+    box.setFont(QFont(box.font().family(), 30));
+    box.clear();
+    box.print_line(QStringLiteral("3 と 4"), text, 1);
+    QCOMPARE(box.printed().constFirst().colour, text);  // the colour stays the named one
+    const QImage printed = box.image().copy(box.rect());
+
+    QImage plain(printed.size(), printed.format());
+    plain.fill(background);
+    {
+        QPainter painter(&plain);
+        painter.setFont(box.font());
+        painter.setPen(text);
+        const QFontMetrics metrics(box.font());
+        painter.drawText(QPoint(metrics.horizontalAdvance(QLatin1Char('0')), metrics.ascent()), QStringLiteral("3 と 4"));
+    }
+    if (!rimmed) {
+        QCOMPARE(printed, plain);
+        return;
+    }
+    QCOMPARE(readable_share(plain, background), 0.0);
+    QVERIFY2(readable_share(printed, background) >= 0.1, qPrintable(QString::number(readable_share(printed, background))));
 }
 
 void ExerciseKitTest::a_row_moves_back_inside_as_one()

@@ -293,6 +293,9 @@ void LearnerListTest::hostile_names_are_refused_without_a_trace_data()
     QTest::newRow("no CP932 code") << QStringLiteral("たろう😀");
     QTest::newRow("comes back as another character") << QStringLiteral("¥");
     QTest::newRow("file name too long") << QString(90, QChar(0x3042));  // 270 bytes in UTF-8
+    QTest::newRow("spaces only") << QStringLiteral("   ");
+    QTest::newRow("ideographic spaces only") << QStringLiteral("\u3000\u3000");
+    QTest::newRow("both spaces only") << QStringLiteral(" \u3000 ");
 }
 
 void LearnerListTest::hostile_names_are_refused_without_a_trace()

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void window_controls_and_menu();
     void first_opening_without_learners_chooses_everybody();
     void opening_with_learners_chooses_the_first();
+    void ten_character_names_show_whole();
     void close_box_leaves_everybody_in_any_choice_data();
     void close_box_leaves_everybody_in_any_choice();
     void duplicate_and_unsafe_names_are_refused_data();
@@ -126,6 +129,8 @@ private Q_SLOTS:
     void new_learner_is_added_chosen_and_recorded();
     void deleting_asks_first();
     void deleting_the_only_learner_switches_to_everybody();
+    void deleting_needs_a_highlighted_learner_data();
+    void deleting_needs_a_highlighted_learner();
     void deleting_all_asks_and_keeps_shared_records();
     void failed_write_is_told_and_the_screen_stays();
     void end_item_ends_the_program();
@@ -155,9 +160,11 @@ void LearnersScreenTest::window_controls_and_menu()
     frmhyosi *title = title_with_records_on();
     auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
     QCOMPARE(screen->windowTitle(), QStringLiteral("学習者を決めよう"));
-    const QMargins frame = frame_margins(screen);
-    QCOMPARE(screen->size().grownBy(frame), QSize(456, 246));
-    QCOMPARE(screen->pos(), QPoint((1024 - 456) / 2, (768 - 246) / 2));
+    // the design size is the client area's: the menu bar and the frame come on top
+    QCOMPARE(client_size(screen), QSize(456, 246));
+    const QSize outer = screen->size().grownBy(frame_margins(screen));
+    QVERIFY(outer.height() > 246);
+    QCOMPARE(screen->pos(), QPoint((1024 - outer.width()) / 2, (768 - outer.height()) / 2));
     QCOMPARE(screen->minimumSize(), screen->maximumSize());
     QCOMPARE(screen->windowType(), Qt::Dialog);
     QVERIFY(!(screen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -181,7 +188,7 @@ void LearnersScreenTest::window_controls_and_menu()
         {screen->Option3, {304, 8, 137, 33}, 12, QStringLiteral("新しい学習者"), QStringLiteral("学習者が新しくなるとき")},
         {screen->Text1, {16, 48, 217, 33}, 15.75, QString(), QString()},
         {screen->cmddel, {304, 48, 137, 33}, 12, QStringLiteral("学習者を消す"), QStringLiteral("学習者を消します。")},
-        {screen->List1, {32, 88, 169, 130}, 15.75, QString(), QString()},
+        {screen->List1, {16, 88, 240, 130}, 15.75, QString(), QString()},
         {screen->Command2, {264, 104, 153, 105}, 20.25, QStringLiteral("決定"), QStringLiteral("学習を始めます。")},
     };
     for (const Expected &e : expected) {
@@ -192,6 +199,8 @@ void LearnersScreenTest::window_controls_and_menu()
         if (auto *button = qobject_cast<QPushButton *>(e.control))
             QCOMPARE(button->text(), e.text);
     }
+    verify_inside_client_area(screen, {screen->Option1, screen->Option2, screen->Option3, screen->Text1, screen->cmddel,
+                                       screen->List1, screen->Command2});
     QVERIFY(screen->Command2->font().bold());
     QVERIFY(screen->Option1->styleSheet().contains(QStringLiteral("#00ffff")));
     QVERIFY(screen->cmddel->styleSheet().contains(QStringLiteral("#ff00ff")));
@@ -277,6 +286,26 @@ void LearnersScreenTest::opening_with_learners_chooses_the_first()
     check_everybody_left();
 }
 
+// Enough names for a scroll bar, the longest of ten full-width characters.
+void LearnersScreenTest::ten_character_names_show_whole()
+{
+    ScreenTestEnv env;
+    const QString longest = QStringLiteral("さかもとりゅうのすけ");
+    QStringList names{longest};
+    for (int i = 0; i < 8; ++i)
+        names << QString(10, QChar(0x30A2 + 2 * i));  // ア, イ, ... ten times each
+    make_learners(names);
+    title_with_records_on();
+    auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
+    QListWidget *list = screen->List1;
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int r = 0; r < list->count(); ++r)
+        QVERIFY2(list->fontMetrics().horizontalAdvance(list->item(r)->text()) + 2 * margin <= list->viewport()->width(),
+                 qPrintable(list->item(r)->text()));
+    screens().close(ScreenName::learners);
+}
+
 void LearnersScreenTest::close_box_leaves_everybody_in_any_choice_data()
 {
     QTest::addColumn<int>("option");
@@ -312,6 +341,7 @@ void LearnersScreenTest::duplicate_and_unsafe_names_are_refused_data()
     QTest::newRow("duplicate") << QStringLiteral("たろう") << QStringLiteral("同じ名前はだめです。");
     QTest::newRow("shared records") << QStringLiteral("Seiseki") << QStringLiteral("この名前はつかえません。");
     QTest::newRow("climbs out") << QStringLiteral("../x") << QStringLiteral("この名前はつかえません。");
+    QTest::newRow("spaces only") << QStringLiteral(" \u3000 ") << QStringLiteral("この名前はつかえません。");
 }
 
 void LearnersScreenTest::duplicate_and_unsafe_names_are_refused()
@@ -377,7 +407,7 @@ void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
     end_drill(exercise->screen_name());
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(activate(score));
-    QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんのとくてんは"));
+    QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんの\nとくてんは"));  // two lines at 1024×768
     const QList<RecordRow> stored = parse_records(file_bytes(records_of(QStringLiteral("じろう"))), 103).rows;
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored[0].name, QStringLiteral("じろう"));
@@ -396,7 +426,7 @@ void LearnersScreenTest::deleting_asks_first()
         env.answer(MessageAnswer::no);
         QTest::mouseClick(screen->cmddel, Qt::LeftButton);
         QCOMPARE(env.boxes.size(), 1);
-        QCOMPARE(env.boxes[0].text, QStringLiteral("消していいですか。"));
+        QCOMPARE(env.boxes[0].text, QStringLiteral("いを消していいですか。"));  // names the one to go
         QCOMPARE(env.boxes[0].title, QStringLiteral("学習者の削除"));
         QCOMPARE(env.boxes[0].buttons, MessageButtons::yes_no);
         QCOMPARE(env.boxes[0].default_answer, MessageAnswer::no);
@@ -431,6 +461,52 @@ void LearnersScreenTest::deleting_the_only_learner_switches_to_everybody()
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
     check_everybody_left();
+}
+
+void LearnersScreenTest::deleting_needs_a_highlighted_learner_data()
+{
+    QTest::addColumn<bool>("by_key");
+    QTest::newRow("Ctrl+click") << false;
+    QTest::newRow("Ctrl+Space") << true;
+}
+
+// Taking the highlight off leaves the current row behind: 学習者を消す must not delete that learner unasked.
+void LearnersScreenTest::deleting_needs_a_highlighted_learner()
+{
+    QFETCH(bool, by_key);
+    ScreenTestEnv env;
+    make_learners({QStringLiteral("あ"), QStringLiteral("い"), QStringLiteral("う")});
+    const QByteArray listed = file_bytes(learner_list_file);
+    frmhyosi *title = title_with_records_on();
+    with_learner_screen(title, [&](frmsiyousya *screen) {
+        QListWidget *list = screen->List1;
+        const QPoint third = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+        QVERIFY(screen->cmddel->isEnabled());
+        if (by_key) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third);
+        }
+        QCOMPARE(list->currentRow(), 2);
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(!screen->cmddel->isEnabled());
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QVERIFY(env.boxes.isEmpty());
+        QCOMPARE(file_bytes(learner_list_file), listed);
+
+        // highlighted again, it can go, and only it
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third);
+        QVERIFY(screen->cmddel->isEnabled());
+        env.answer(MessageAnswer::yes);
+        QTest::mouseClick(screen->cmddel, Qt::LeftButton);
+        QCOMPARE(env.boxes.size(), 1);
+        QCOMPARE(env.boxes[0].text, QStringLiteral("うを消していいですか。"));
+        QCOMPARE(parse_learners(file_bytes(learner_list_file), 255).names,
+                 (QStringList{QStringLiteral("あ"), QStringLiteral("い")}));
+        screen->close();
+    });
 }
 
 void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()

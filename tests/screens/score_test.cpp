@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -70,7 +71,8 @@ void ScoreTest::heading_data()
     QTest::addColumn<QString>("learner");
     QTest::addColumn<QString>("heading");
     QTest::newRow("everybody") << QString() << QStringLiteral("あなたのとくてんは");
-    QTest::newRow("さくら") << QStringLiteral("さくら") << QStringLiteral("さくらさんのとくてんは");
+    // too wide for one line at 1024×768
+    QTest::newRow("さくら") << QStringLiteral("さくら") << QStringLiteral("さくらさんの\nとくてんは");
 }
 
 void ScoreTest::heading()
@@ -201,13 +203,37 @@ void ScoreTest::duck_is_drawn_under_the_controls()
     QCOMPARE(beyond, score->palette().color(QPalette::Base));  // the content colour, not dialog grey
 }
 
+namespace {
+
+// The lines a label shows its text in, as it lays them out.
+QStringList shown_lines(const QLabel *label)
+{
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
 void ScoreTest::heading_is_whole_and_clear_of_the_duck_data()
 {
     QTest::addColumn<QRect>("display");
     QTest::addColumn<QString>("learner");
     for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768),
                                 QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)})
-        for (const QString &learner : {QString(), QStringLiteral("さくら"), QStringLiteral("ながいなまえのこども")}) {
+        for (const QString &learner : {QString(), QStringLiteral("さくら"), QStringLiteral("ながいなまえのこども"),
+                                       QStringLiteral("さかもとりゅうのすけ")}) {
             const QString row = QStringLiteral("%1x%2 %3").arg(display.width()).arg(display.height()).arg(learner);
             QTest::newRow(qPrintable(row)) << display << learner;
         }
@@ -227,6 +253,10 @@ void ScoreTest::heading_is_whole_and_clear_of_the_duck()
                                          heading->text());
     QVERIFY2(heading->contentsRect().contains(text), qPrintable(heading->text()));
     QVERIFY(heading->font().pointSize() >= 24);  // still large
+    // one line, or two broken after さんの: never inside the name
+    const QStringList lines = shown_lines(heading);
+    if (lines.size() > 1 && !learner.isEmpty())
+        QCOMPARE(lines, (QStringList{learner + QStringLiteral("さんの"), QStringLiteral("とくてんは")}));
 
     // the heading's letters are where the picture changes when the heading shows
     for (QLabel *label : {score->Label2, score->Label3})

@@ -23,6 +23,11 @@ struct ExerciseDriver
     const char *back_item;    // the menu item back to the title screen
     bool back_while_judging;  // false: the item waits until the answer under way is over
     QString moving = {};      // names of controls that move about by themselves, crossing one another
+    // The control a right answer presses first, and where (empty: its middle).
+    QString (*first_press)(bool adding) = nullptr;
+    QPoint first_press_at = {};
+    // A key that takes effect on a fresh problem (Qt::Key_unknown: the exercise is worked with the mouse alone).
+    Qt::Key key = Qt::Key_unknown;
 };
 
 // "cmd1(3)": element 3 of the control array cmd1.

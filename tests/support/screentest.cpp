@@ -4,6 +4,7 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "kit/settleguard.h"
 #include "program/screenregistry.h"
 #include "screens/title/frmhyosi.h"
 
@@ -47,6 +48,7 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
     chained_handler = qInstallMessageHandler(quiet_handler);
     QApplication::setQuitOnLastWindowClosed(false);
     set_display_override(display);
+    SettleGuard::set_settle_ms(0);  // a test's clicks follow one another at once; the settling has tests of its own
     app_state() = AppState{};
     register_screens();
     screens().reset();
@@ -71,6 +73,8 @@ ScreenTestEnv::~ScreenTestEnv()
     screens().set_end_action(nullptr);
     set_message_responder(nullptr);
     set_display_override(std::nullopt);
+    SettleGuard::set_settle_ms(std::nullopt);
+    SettleGuard::set_clock(nullptr);
     settle();
     qInstallMessageHandler(chained_handler);
 }

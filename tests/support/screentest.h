@@ -16,7 +16,8 @@
 #include <functional>
 
 // Everything a screen test needs around the real screens: a pinned display, a fast pacer,
-// message boxes answered from a script, and an end of program that is noted instead of quitting.
+// message boxes answered from a script, an end of program that is noted instead of quitting, and exercise screens
+// that take presses as soon as they are shown.
 class ScreenTestEnv
 {
 public:

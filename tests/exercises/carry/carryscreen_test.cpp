@@ -5,14 +5,17 @@
 #include "app/cues.h"
 #include "exercises/carry/carryscreen.h"
 #include "screens/score/frmtokuten.h"
+#include "support/contrast.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -152,6 +155,7 @@ private Q_SLOTS:
     void every_button_inside_the_window_on_a_5_4_display();
     void caption_data();
     void caption();
+    void white_on_a_dark_desktop();
 };
 
 // Ten problems answered every way there is; only right first answers count.
@@ -308,6 +312,13 @@ void CarryScreenTest::hint_panel()
     QCOMPARE(text_colour(screen->lblsetumei), explanation_colour);
     QCOMPARE(screen->cmdmodoru->text(), QStringLiteral("もどる"));
     QCOMPARE(screen->cmdmodoru->toolTip(), QStringLiteral("つぎのもんだいにもどります"));
+    // light green (and red) on the cream panel read by their dark rims
+    QList<QWidget *> inks{screen->lblsetumei};
+    for (QLabel *circle : screen->lblhinto)
+        if (circle->isVisible())
+            inks << circle;
+    for (const QWidget *ink : inks)
+        QVERIFY2(readable_share(shown_under(ink), QColor(0xFF, 0xFF, 0xC0)) >= 0.1, qPrintable(ink->objectName()));
     // two rows of ten circles; the panel lies over the problem line, the number buttons below it
     QCOMPARE(screen->lblhinto[10]->x(), screen->lblhinto[0]->x());
     QCOMPARE(screen->lblhinto[9]->y(), screen->lblhinto[0]->y());
@@ -590,6 +601,25 @@ void CarryScreenTest::caption()
     activate(screen);
     QCOMPARE(screen->windowTitle(), expected);
     QCOMPARE(static_cast<frmtasu3 *>(screen)->lblmon1->text(), QStringLiteral("18"));
+}
+
+// The background is white itself, not the desktop's colour for text boxes.
+void CarryScreenTest::white_on_a_dark_desktop()
+{
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    QApplication::setPalette(dark);
+    ScreenTestEnv env;
+    ScreenDraws draws(adding(8, 5));
+    frmtasu3 *screen = start_from_title<frmtasu3>(adding_row);
+    QVERIFY(screen);
+    for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->hide();
+    const QImage shot = screen->centralWidget()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
 }
 
 void CarryScreenTest::every_button_inside_the_window_on_a_5_4_display()

@@ -7,6 +7,7 @@
 #include "exercises/within10/within10screen.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "support/contrast.h"
 #include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
 #include "support/screentest.h"
@@ -423,6 +424,8 @@ void Within10ScreenTest::layout_at_reference_height()
     QCOMPARE(screen->im[4]->pos(), QPoint(24 + 77, 24 + 77));
     QCOMPARE(screen->im[9]->pos(), QPoint(24, 24 + 3 * 77));
     QCOMPARE(screen->im[7]->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    // the silver 7 reads on the white play area by its dark rim
+    QVERIFY(readable_share(shown_under(screen->im[7]), screen->pic1->palette().color(QPalette::Window)) >= 0.1);
     QVERIFY(screen->im[3]->font().bold());
     QVERIFY(!(screen->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(screen->windowFlags() & Qt::WindowMinimizeButtonHint));
