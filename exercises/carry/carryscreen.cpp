@@ -152,6 +152,8 @@ void frmtasu3::place_controls()
     fill_screen(this);
     scale_ = layout_scale(client_size(this).height());
     const float s = scale_;
+    // the banner is drawn in design units, so it lies behind the counter at every size
+    static_cast<PictureArea *>(centralWidget())->set_design_scale(s);
     for (const auto &[control, design] : std::initializer_list<std::pair<QWidget *, Design>>{
              {lblmondaisu, lblmondaisu_design}, {lblmon1, lblmon1_design},     {lbltasu, lbltasu_design},
              {lblmon2, lblmon2_design},         {lblha, lblha_design},         {lblkotae, lblkotae_design},
