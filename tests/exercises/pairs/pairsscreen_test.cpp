@@ -6,6 +6,7 @@
 #include "screens/score/frmtokuten.h"
 #include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
+#include "support/layoutfaults.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void problem_shows_groups_and_fruit_data();
     void problem_shows_groups_and_fruit();
     void layout_at_reference_height();
+    void whole_and_problem_number_scale_with_the_display_data();
+    void whole_and_problem_number_scale_with_the_display();
     void caption_data();
     void caption();
 };
@@ -546,6 +549,33 @@ void PairsScreenTest::layout_at_reference_height()
     QCOMPARE(screen->minimumSize(), screen->maximumSize());
     QVERIFY(!(screen->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(screen->windowFlags() & Qt::WindowMinimizeButtonHint));
+}
+
+void PairsScreenTest::whole_and_problem_number_scale_with_the_display_data()
+{
+    QTest::addColumn<QSize>("display");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// The widest whole, 10, stands clear of "は" beside it, shrinking only a little for it; the problem number in
+// pic1's corner grows with the height like every other text.
+void PairsScreenTest::whole_and_problem_number_scale_with_the_display()
+{
+    QFETCH(QSize, display);
+    ScreenTestEnv env(QRect(QPoint(0, 0), display));
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 6, 4});
+    QVERIFY(screen);
+    QCOMPARE(screen->la1->text(), QStringLiteral("10"));
+    const QRect whole = text_rects(screen->la1).value(0).translated(screen->la1->pos());
+    const QRect wa = text_rects(screen->Label1).value(0).translated(screen->Label1->pos());
+    QVERIFY2(whole.right() < wa.left(), qPrintable(QStringLiteral("10 ends at %1, は starts at %2")
+                                                      .arg(whole.right()).arg(wa.left())));
+    const int h = screen->centralWidget()->height();
+    QVERIFY2(screen->la1->font().pointSizeF() >= 0.75 * (h * 120 / 579),
+             qPrintable(QStringLiteral("%1 of %2 points, 10 %3 は %4").arg(screen->la1->font().pointSizeF()).arg(h * 120 / 579).arg(whole.right()).arg(wa.left())));
+    QCOMPARE(screen->pic1->font().pointSize(), h * 24 / 579);
 }
 
 void PairsScreenTest::caption_data()
