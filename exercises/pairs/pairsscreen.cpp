@@ -182,6 +182,7 @@ void frmikutu::place_controls()
 
     set_point_size(pic4, font(40));
     set_point_size(pic5, font(30));
+    panel_points_ = font(120);
     set_point_size(picten, font(120));
     // The problem number grows with the display like every other text.
     set_point_size(pic1, font(24));
@@ -195,6 +196,7 @@ void frmikutu::place_controls()
     set_point_size(cmdtasikame, font(30));
     whole_points_ = font(120);
     la1_place_ = la1->geometry();
+    scale_ = layout_scale(h);
 
     for (int j = 0; j < copy_count; ++j) {
         const auto k = static_cast<std::size_t>(j);
@@ -335,17 +337,21 @@ void frmikutu::show_feedback(bool right)
 {
     fill_background(picten, QColor::fromRgb(right ? yellow : cyan));
     picten->clear();
-    picten->draw_picture(right ? praise_picture : wrong_picture);
+    // In design units, like the panel's lines, which fall on its background only at every size.
+    picten->draw_picture(right ? praise_picture : wrong_picture, QPoint(), scale_);
     picten->show();
     picten->raise();
-    if (right) {
-        picten->print_line(pairs_texts::well_done(), QColor(0x00, 0x00, 0x80));
-        picten->print_line(PictureBox::number_text(engine_.counter().points()), QColor(0xFF, 0x00, 0x00), 4);
-        picten->print_line(pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5);
-    } else {
-        picten->print_line(pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00));
-        picten->print_line(engine_.split_text(), QColor::fromRgb(yellow), 3);
-    }
+    const QList<PictureBox::PrintedLine> lines =
+        right ? QList<PictureBox::PrintedLine>{{pairs_texts::well_done(), QColor(0x00, 0x00, 0x80), 0},
+                                               {PictureBox::number_text(engine_.counter().points()),
+                                                QColor(0xFF, 0x00, 0x00), 4},
+                                               {pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5}}
+              : QList<PictureBox::PrintedLine>{{pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00), 0},
+                                               {engine_.split_text(), QColor::fromRgb(yellow), 3}};
+    // A narrow window takes the lines smaller rather than losing their ends.
+    picten->fit_font(panel_points_, lines);
+    for (const PictureBox::PrintedLine &line : lines)
+        picten->print_line(line.text, line.colour, line.indent);
 }
 
 void frmikutu::hide_feedback()

@@ -86,14 +86,18 @@ struct Panel
     bool visible;
     QColor background;
     Lines lines;
-    QColor corner;  // inside the picture at the top-left corner
+    int pictured;  // pixels not of the background low at the left, where the picture stands below the lines
 };
 
 Panel panel_of(const frmikutu *screen)
 {
     const QImage shown = screen->picten->grab().toImage();
-    return {screen->picten->isVisible(), screen->picten->palette().color(QPalette::Window), screen->picten->printed(),
-            shown.pixelColor(150, 200)};
+    const QColor background = screen->picten->palette().color(QPalette::Window);
+    int pictured = 0;
+    for (int y = shown.height() * 2 / 3; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width() / 4; ++x)
+            pictured += shown.pixelColor(x, y) != background;
+    return {screen->picten->isVisible(), background, screen->picten->printed(), pictured};
 }
 
 } // namespace
@@ -173,7 +177,7 @@ void PairsScreenTest::drill_typed_from_the_keyboard()
         QCOMPARE(panels[n].lines, expected_panels[n]);  // the points run with the drill: 10, 20, 20, 30 ...
         const QColor background = was_right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF);
         QCOMPARE(panels[n].background, background);
-        QVERIFY(panels[n].corner != background);  // the picture in the top-left corner
+        QVERIFY(panels[n].pictured > 1000);  // the picture, drawn from the top-left corner
         QCOMPARE(player.calls[n].cue, was_right ? Cue::correct : Cue::wrong);
         QCOMPARE(player.calls[n].mode, PlayMode::async);
     }
