@@ -23,6 +23,7 @@ struct ExerciseDriver
     const char *back_item;    // the menu item back to the title screen
     bool back_while_judging;  // false: the item waits until the answer under way is over
     QString moving = {};      // names of controls that move about by themselves, crossing one another
+    QString long_answer = {}; // where answers are typed: an answer far longer than any right one
 };
 
 // "cmd1(3)": element 3 of the control array cmd1.
