@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 PictureArea::PictureArea(const QString &picture, QWidget *parent) : QWidget(parent)
 {
     set_picture(picture);
@@ -23,6 +25,26 @@ void PictureArea::set_drawn_size(QSizeF size)
     update();
 }
 
+void PictureArea::set_design_scale(float scale)
+{
+    design_scale_ = scale;
+    update();
+}
+
+QRectF PictureArea::drawn_rect() const
+{
+    if (!picture_.isValid())
+        return {};
+    if (!drawn_size_.isEmpty())
+        return {QPointF(0, 0), drawn_size_};
+    QSizeF size = picture_.defaultSize();
+    if (design_scale_ > 0) {
+        size *= design_scale_;
+        size.setWidth(std::min(size.width(), double(width())));
+    }
+    return {QPointF(0, 0), size};
+}
+
 QSize PictureArea::picture_size() const
 {
     return picture_.isValid() ? picture_.defaultSize() : QSize();
@@ -34,6 +56,5 @@ void PictureArea::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    const QSizeF size = drawn_size_.isEmpty() ? QSizeF(picture_.defaultSize()) : drawn_size_;
-    picture_.render(&painter, QRectF(QPointF(0, 0), size));
+    picture_.render(&painter, drawn_rect());
 }

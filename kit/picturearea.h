@@ -18,10 +18,19 @@ public:
     // screen that scales its design; an empty size goes back to the natural one.
     void set_drawn_size(QSizeF size);
 
+    // Draws the picture in design units, as the controls are placed: its natural size (its size at the design
+    // height) times `scale`. Where that is wider than the area, it is squeezed to the area's width, so that a
+    // frame keeps both its sides.
+    void set_design_scale(float scale);
+
+    // Where the picture is drawn now, in the area's pixels; empty without a picture.
+    QRectF drawn_rect() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QSvgRenderer picture_;
     QSizeF drawn_size_;
+    float design_scale_ = 0;  // 0: not drawn in design units
 };

@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,6 +22,7 @@ void PictureBox::clear()
     image_.fill(palette().color(QPalette::Window));
     next_top_ = 0;
     printed_.clear();
+    pictures_.clear();
     update();
 }
 
@@ -30,15 +33,35 @@ void PictureBox::fill_rect(const QRect &area, QColor colour)
     update(area);
 }
 
-void PictureBox::draw_picture(const QString &picture, QPoint at)
+void PictureBox::draw_picture(const QString &picture, QPoint at, float scale)
 {
     QSvgRenderer renderer(picture);
-    const QRect area(at, renderer.defaultSize());
+    const QRect area(at, (QSizeF(renderer.defaultSize()) * scale).toSize());
     {
         QPainter painter(&image_);
         renderer.render(&painter, area);
     }
+    pictures_.append({picture, area});
     update(area);
+}
+
+void PictureBox::fit_font(double points, const QList<PrintedLine> &lines)
+{
+    QFont font = this->font();
+    font.setPointSizeF(points);
+    // glyph widths do not grow quite in step with the size: a few rounds settle it
+    for (int round = 0; round < 4; ++round) {
+        const QFontMetrics metrics(font);  // as print_line places them
+        int widest = 0;
+        for (const PrintedLine &line : lines)
+            widest = std::max(widest, line.indent * metrics.horizontalAdvance(QLatin1Char('0')) +
+                                          std::max(metrics.horizontalAdvance(line.text),
+                                                   metrics.boundingRect(line.text).right() + 1));
+        if (widest < width())
+            break;
+        font.setPointSizeF(font.pointSizeF() * (width() - 1) / widest * 0.99);
+    }
+    setFont(font);
 }
 
 void PictureBox::print_line(const QString &text, QColor colour, int indent)

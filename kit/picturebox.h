@@ -27,8 +27,18 @@ public:
 
     void fill_rect(const QRect &area, QColor colour);
 
-    // Draws the SVG picture at its natural size with its top-left corner at `at`; later prints go over it.
-    void draw_picture(const QString &picture, QPoint at = {});
+    struct DrawnPicture
+    {
+        QString picture;
+        QRect area;
+    };
+
+    // Draws the SVG picture with its top-left corner at `at`, at its natural size times `scale` (a picture
+    // drawn in design units on a scaled screen); later prints go over it.
+    void draw_picture(const QString &picture, QPoint at = {}, float scale = 1);
+
+    // The box's font at `points`, or smaller where one of `lines` would reach past the box's right edge.
+    void fit_font(double points, const QList<PrintedLine> &lines);
 
     // Prints one line in the box's font and the given colour, `indent` character widths from the left edge,
     // below the line printed before (the first at the top after clear()), without a background of its own; a
@@ -40,6 +50,8 @@ public:
     int next_line_top() const { return next_top_; }
     // The lines printed since the last clear(), in order: what the box reads, for tests and checks.
     const QList<PrintedLine> &printed() const { return printed_; }
+    // The pictures drawn since the last clear(), in order.
+    const QList<DrawnPicture> &pictures() const { return pictures_; }
     const QImage &image() const { return image_; }
 
 protected:
@@ -52,4 +64,5 @@ private:
     QImage image_;
     int next_top_ = 0;
     QList<PrintedLine> printed_;
+    QList<DrawnPicture> pictures_;
 };

@@ -162,6 +162,8 @@ void frmtasu3::place_controls()
     fill_screen(this);
     scale_ = layout_scale(client_size(this).height());
     const float s = scale_;
+    // the banner is drawn in design units, so it lies behind the counter at every size
+    static_cast<PictureArea *>(centralWidget())->set_design_scale(s);
     for (const auto &[control, design] : std::initializer_list<std::pair<QWidget *, Design>>{
              {lblmondaisu, lblmondaisu_design}, {lblmon1, lblmon1_design},     {lbltasu, lbltasu_design},
              {lblmon2, lblmon2_design},         {lblha, lblha_design},         {lblkotae, lblkotae_design},
@@ -211,6 +213,14 @@ void frmtasu3::show_problem()
     lblmondaisu->setText(carry_texts::problem_counter(engine_.counter().problem_number()));
 }
 
+void frmtasu3::show_answer(const QString &answer)
+{
+    lblkotae->setText(answer);
+    // A two-digit answer shrinks rather than run past "＝" or the window's edge (5:4 moves the label in).
+    fit_font(lblkotae, scaled_font(scale_, lblkotae_design.font), text_ink(lblha).right() + lblha->height() / 20,
+             client_size(this).width() - 1);
+}
+
 void frmtasu3::click_number(int clicked)
 {
     if (!begin_judging())
@@ -221,7 +231,7 @@ void frmtasu3::click_number(int clicked)
         judge_hint();
         return;
     }
-    lblkotae->setText(QString::number(clicked));
+    show_answer(QString::number(clicked));
     if (!answer_pause(1))
         return;
     if (const std::optional<ColouredText> praise = engine_.judge_answer(clicked)) {
@@ -241,7 +251,7 @@ void frmtasu3::click_number(int clicked)
 
 bool frmtasu3::answer_right(const ColouredText &praise)
 {
-    lblkotae->setText(carry_texts::right_mark());
+    show_answer(carry_texts::right_mark());
     colour_label(lblkotae, colour(CarryEngine::red));
     show_coloured(lbltokuten, praise);
     lbltokuten->show();
@@ -254,7 +264,7 @@ bool frmtasu3::answer_right(const ColouredText &praise)
 
 void frmtasu3::answer_wrong()
 {
-    lblkotae->setText(carry_texts::wrong_mark());
+    show_answer(carry_texts::wrong_mark());
     colour_label(lblkotae, QColor::fromRgb(wrong_magenta));
     play_cue(Cue::wrong, PlayMode::wait);
     if (ask_yes_no(this, carry_texts::hint_question(), carry_texts::hint_question_title()))

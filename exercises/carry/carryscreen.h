@@ -47,6 +47,7 @@ private:
     void make_controls();
     void make_menus();
     void place_controls();
+    void show_answer(const QString &answer);
     void click_number(int clicked);
     bool answer_right(const ColouredText &praise);
     void answer_wrong();

@@ -136,6 +136,8 @@ void frmren1::place_controls()
 {
     fill_screen(this);
     scale_ = layout_scale(client_size(this).height());
+    // the heart frame is drawn in design units, so it frames the box and the answer at every size
+    static_cast<PictureArea *>(centralWidget())->set_design_scale(scale_);
     place(lblmondaisu, lblmondaisu_design, scale_);
     place(picmon, picmon_design, scale_);
     grid_->setGeometry(picmon->contentsRect());

@@ -5,6 +5,7 @@
 #include "app/layout.h"
 #include "app/look.h"
 #include "app/messagebox.h"
+#include "kit/design.h"
 #include "kit/picturebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSvgWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -154,26 +157,35 @@ void frmikutu::place_controls()
     const double s = 3 * std::floor(a / 5);  // the button size
     auto font = [h](int figure) { return fifths_font(h, figure, 579); };
 
+    // A copy's side: a third of pic1's height, or less where a quarter of a narrow (5:4) window cannot hold
+    // three columns and "と" beside them; "と" then moves left, between the two groups.
+    const double p = std::min({1.3 * a / 3, (0.25 * w - 10) / 3.7, (0.25 * w - 0.5 * a - 14) / 2.5});
+    const double buttons_top = 3.6 * a;
+    // The groups' boxes end where the digit buttons begin, never over their top edge.
+    const double groups_height = to_pixels(buttons_top) - to_pixels(1.8 * a);
+
     place_fractional(pic1, 0, 0, 0.5 * w, 1.3 * a);
     place_fractional(pic4, 0, 1.1 * a, 0.5 * w, 0.51 * a);
-    place_fractional(pic2, 0, 1.8 * a, 0.25 * w, 1.8 * a);
-    place_fractional(pic3, 0.25 * w, 1.8 * a, 0.25 * w, 1.8 * a);
-    place_fractional(pic5, 0.22 * w, 2.2 * a, 0.5 * a, 0.5 * a);
+    place_fractional(pic2, 0, 1.8 * a, 0.25 * w, groups_height);
+    place_fractional(pic3, 0.25 * w, 1.8 * a, 0.25 * w, groups_height);
+    place_fractional(pic5, std::min(0.22 * w, 0.25 * w + 0.7 * p - 0.5 * a - 2), 2.2 * a, 0.5 * a, 0.5 * a);
     place_fractional(la1, 0.5 * w, 0, 0.35 * w, 1.8 * a);
     place_fractional(Label1, 0.72 * w, a, a, a);
     place_fractional(la2[0], 0.5 * w, 1.8 * a, 0.2 * w, 1.8 * a);
     place_fractional(Label2, 0.7 * w, 2.8 * a, a, a);
     place_fractional(la2[1], 0.75 * w, 1.8 * a, 0.2 * w, 1.8 * a);
     for (std::size_t i = 0; i < cmd1.size(); ++i)
-        place_fractional(cmd1[i], s * static_cast<double>(i + 1), 3.6 * a, s, s);
-    place_fractional(cmdnaosi, s, 3.6 * a + s, 3 * s, s);
-    place_fractional(cmdtasikame, 4 * s, 3.6 * a + s, 7 * s, s);
+        place_fractional(cmd1[i], s * static_cast<double>(i + 1), buttons_top, s, s);
+    place_fractional(cmdnaosi, s, buttons_top + s, 3 * s, s);
+    place_fractional(cmdtasikame, 4 * s, buttons_top + s, 7 * s, s);
     place_fractional(picten, 0, 0, w, h);
 
     set_point_size(pic4, font(40));
     set_point_size(pic5, font(30));
+    panel_points_ = font(120);
     set_point_size(picten, font(120));
-    set_point_size(pic1, 24);
+    // The problem number grows with the display like every other text.
+    set_point_size(pic1, font(24));
     for (QLabel *label : {la1, la2[0], la2[1]})
         set_point_size(label, font(120));
     set_point_size(Label1, font(40));
@@ -182,19 +194,36 @@ void frmikutu::place_controls()
         set_point_size(button, font(30));
     set_point_size(cmdnaosi, font(30));
     set_point_size(cmdtasikame, font(30));
+    whole_points_ = font(120);
+    la1_place_ = la1->geometry();
+    scale_ = layout_scale(h);
 
-    const double p = 1.3 * a / 3;  // a copy's side
     for (int j = 0; j < copy_count; ++j) {
         const auto k = static_cast<std::size_t>(j);
         place_fractional(imgmoto[k], p + (p + 5) * (j % 5), 0.5 * p + (p + 2) * (j / 5), p, p);
         place_fractional(imgikutu1[k], 0.2 * p + (p + 5) * (j % 3), (p + 2) * (j / 3), p, p);
         place_fractional(imgikutu2[k], 0.7 * p + (p + 5) * (j % 3), (p + 2) * (j / 3), p, p);
     }
+
+    // The formulas are wider than a 5:4 client area: the buttons move in as one block, as far from the
+    // right edge as from the left where there is room.
+    QList<QWidget *> buttons(cmd1.begin(), cmd1.end());
+    buttons << cmdnaosi << cmdtasikame;
+    keep_inside(buttons, client, to_pixels(s));
 }
 
 void frmikutu::show_problem()
 {
     la1->setText(QString::number(engine_.whole()));
+    // "10" is the widest whole: it moves left, towards the pictures, rather than touch "は", and shrinks only
+    // where that is not room enough.
+    la1->setGeometry(la1_place_);
+    set_point_size(la1, whole_points_);
+    const int gap = Label1->height() / 10;
+    const int left_limit = la1_place_.left() - pic1->width() / 10;
+    const int right_limit = text_ink(Label1).left() - gap;
+    shift_text_inside(la1, left_limit, right_limit);
+    fit_font(la1, whole_points_, left_limit, right_limit);
     show_boxes();
     pic1->clear();
     pic1->print_line(PictureBox::number_text(engine_.counter().problem_number()), palette().color(QPalette::Text));
@@ -308,17 +337,21 @@ void frmikutu::show_feedback(bool right)
 {
     fill_background(picten, QColor::fromRgb(right ? yellow : cyan));
     picten->clear();
-    picten->draw_picture(right ? praise_picture : wrong_picture);
+    // In design units, like the panel's lines, which fall on its background only at every size.
+    picten->draw_picture(right ? praise_picture : wrong_picture, QPoint(), scale_);
     picten->show();
     picten->raise();
-    if (right) {
-        picten->print_line(pairs_texts::well_done(), QColor(0x00, 0x00, 0x80));
-        picten->print_line(PictureBox::number_text(engine_.counter().points()), QColor(0xFF, 0x00, 0x00), 4);
-        picten->print_line(pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5);
-    } else {
-        picten->print_line(pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00));
-        picten->print_line(engine_.split_text(), QColor::fromRgb(yellow), 3);
-    }
+    const QList<PictureBox::PrintedLine> lines =
+        right ? QList<PictureBox::PrintedLine>{{pairs_texts::well_done(), QColor(0x00, 0x00, 0x80), 0},
+                                               {PictureBox::number_text(engine_.counter().points()),
+                                                QColor(0xFF, 0x00, 0x00), 4},
+                                               {pairs_texts::points_word(), QColor(0x00, 0xFF, 0x00), 5}}
+              : QList<PictureBox::PrintedLine>{{pairs_texts::answer_is(), QColor(0xFF, 0x00, 0x00), 0},
+                                               {engine_.split_text(), QColor::fromRgb(yellow), 3}};
+    // A narrow window takes the lines smaller rather than losing their ends.
+    picten->fit_font(panel_points_, lines);
+    for (const PictureBox::PrintedLine &line : lines)
+        picten->print_line(line.text, line.colour, line.indent);
 }
 
 void frmikutu::hide_feedback()

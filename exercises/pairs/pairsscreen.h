@@ -3,6 +3,8 @@
 #include "kit/exercisescreen.h"
 #include "exercises/pairs/pairsengine.h"
 
+#include <QRect>
+
 #include <array>
 
 class PictureBox;
@@ -69,6 +71,10 @@ private:
     DrillEngine &drill_engine() override { return engine_; }
 
     PairsEngine engine_;
+    float scale_ = 1;          // the layout's scale, for the panels' pictures
+    int whole_points_ = 0;     // la1's size while the whole fits beside "は"
+    QRect la1_place_;          // where the layout puts la1, before the whole moves clear of "は"
+    double panel_points_ = 0;  // the panels' size while their lines fit the window
 };
 
 // Catalogue entry いくつといくつ and the screen frmikutu.

@@ -28,6 +28,8 @@ const QColor black(0, 0, 0);
 const QColor red(0xFF, 0, 0);
 const QColor dark_green(0, 0x80, 0);
 
+constexpr int frame_border = 50;  // design units: how far the background pictures' borders reach in
+
 QString snow_picture() { return QStringLiteral(":/pictures/to100/snowframe.svg"); }
 QString pencils_picture() { return QStringLiteral(":/pictures/to100/pencils.svg"); }
 
@@ -127,11 +129,14 @@ void frm1nentasu2::place_controls()
     const double margin = 0.2 * s;
     const double buttons_top = 3.6 * u;
 
-    place_fractional(lblmon1, margin, u / 2, 1.9 * u, 1.5 * u);
-    place_fractional(lbltasu, 1.9 * u + margin, 0.7 * u, 0.7 * u, 1.3 * u);
-    place_fractional(lblmon2, 2.6 * u + margin, u / 2, 1.9 * u, 1.5 * u);
-    place_fractional(lblha, 4.5 * u + margin, u / 2, 0.5 * u, 1.5 * u);
-    place_fractional(lblkotae, 5 * u + margin, u / 2, 2 * u, 1.5 * u);
+    // The problem line is 7 units wide: on a display narrower than that (5:4, 4:3) it moves in as a whole,
+    // narrower and in smaller digits, so "=" and the answer keep their order.
+    const double squeeze = std::min(1.0, client.width() / (7 * u + 2 * margin));
+    place_fractional(lblmon1, squeeze * margin, u / 2, squeeze * 1.9 * u, 1.5 * u);
+    place_fractional(lbltasu, squeeze * (1.9 * u + margin), 0.7 * u, squeeze * 0.7 * u, 1.3 * u);
+    place_fractional(lblmon2, squeeze * (2.6 * u + margin), u / 2, squeeze * 1.9 * u, 1.5 * u);
+    place_fractional(lblha, squeeze * (4.5 * u + margin), u / 2, squeeze * 0.5 * u, 1.5 * u);
+    place_fractional(lblkotae, squeeze * (5 * u + margin), u / 2, squeeze * 2 * u, 1.5 * u);
     place_fractional(lblyattane, 0, 2.5 * u, client.width(), 1.1 * u);
     place_fractional(lblkai, 0.2 * u, 0.2 * u, 0.5 * u, 0.5 * u);
     for (int i = 0; i < digit_count; ++i)
@@ -139,10 +144,13 @@ void frm1nentasu2::place_controls()
     place_fractional(cmdnaosi, side, buttons_top + side, 3 * side, side);
     place_fractional(cmdtasikame, 4 * side, buttons_top + side, 7 * side, side);
 
+    answer_points_ = int(squeeze * fifths_font(h, 120, reference_client_height));
     for (QLabel *label : {lblmon1, lblmon2, lblha, lblkotae})
-        set_point_size(label, fifths_font(h, 120, reference_client_height));
-    set_point_size(lbltasu, fifths_font(h, 90, reference_client_height));
-    set_point_size(lblyattane, fifths_font(h, 60, reference_client_height));
+        set_point_size(label, int(answer_points_));
+    set_point_size(lbltasu, int(squeeze * fifths_font(h, 90, reference_client_height)));
+    feedback_points_ = fifths_font(h, 60, reference_client_height);
+    set_point_size(lblyattane, int(feedback_points_));
+    lblyattane_limits_ = {0, client.width() - 1};
     set_point_size(lblkai, fifths_font(h, 36, reference_client_height));
     const QFont button_font = gothic(fifths_font(h, 30, reference_client_height), true);
     for (QPushButton *button : cmd1)
@@ -150,23 +158,29 @@ void frm1nentasu2::place_controls()
     cmdnaosi->setFont(button_font);
     cmdtasikame->setFont(button_font);
 
-    // The formulas are wider than a 5:4 client area; what reaches past its edge moves back inside, the
-    // buttons as one block so they keep their spacing.
+    // The buttons are wider than a 5:4 client area: they move in as one block, keeping their spacing and
+    // as far from the right edge as from the left where there is room.
     QList<QWidget *> buttons(cmd1.begin(), cmd1.end());
     buttons << cmdnaosi << cmdtasikame;
     for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!buttons.contains(control))
             keep_inside(control, client);
-    keep_inside(buttons, client);
+    keep_inside(buttons, client, to_pixels(side));
 }
 
 void frm1nentasu2::show_picture(const QString &picture)
 {
     picture_ = picture;
     area_->set_picture(picture);
-    // Drawn in design units like the controls, so it frames them at every height; never wider than the window.
-    const QSizeF size = QSizeF(area_->picture_size()) * layout_scale(client_.height());
-    area_->set_drawn_size(QSizeF(std::min(size.width(), double(client_.width())), size.height()));
+    // Drawn in design units like the controls, so it frames them at every height.
+    const float scale = layout_scale(client_.height());
+    area_->set_design_scale(scale);
+    // The feedback line is centred in the frame rather than the window, whose right part the frame may leave
+    // bare (16:9), and keeps clear of the frame's border.
+    const int frame_width = std::min(client_.width(), int(to_pixels(double(area_->picture_size().width()) * scale)));
+    const int border = to_pixels(double(frame_border) * scale);
+    lblyattane->setGeometry(0, lblyattane->y(), frame_width, lblyattane->height());
+    lblyattane_limits_ = {border, frame_width - border};
 }
 
 void frm1nentasu2::activate_actions()
@@ -205,6 +219,8 @@ void frm1nentasu2::clear_answer()
 void frm1nentasu2::show_answer()
 {
     lblkotae->setText(engine_.answer_text());
+    // A long answer shrinks to stay right of "=" and inside the window.
+    fit_font(lblkotae, answer_points_, text_ink(lblha).right() + lblha->height() / 20, client_.width() - 1);
 }
 
 bool frm1nentasu2::preview_key(QKeyEvent *event)
@@ -253,6 +269,7 @@ void frm1nentasu2::judge_answer()
         colour_label(lblyattane, dark_green);
         play_cue(Cue::wrong, PlayMode::wait);  // the line is still hidden while the cue plays
     }
+    fit_font(lblyattane, feedback_points_, lblyattane_limits_.first, lblyattane_limits_.second);
     lblyattane->show();
     if (right) {
         if (!answer_pause(praise_seconds))

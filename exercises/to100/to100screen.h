@@ -4,6 +4,7 @@
 #include "exercises/to100/to100engine.h"
 
 #include <array>
+#include <utility>
 
 class PictureArea;
 class QAction;
@@ -65,6 +66,9 @@ private:
     PictureArea *area_ = nullptr;
     QString picture_;
     QSize client_;
+    double answer_points_ = 0;    // the answer's size while it fits
+    double feedback_points_ = 0;  // the feedback line's size while it fits
+    std::pair<int, int> lblyattane_limits_;  // where the feedback line may reach, left and right
 };
 
 // Catalogue entries 100までのたしざん and 100までのひきざん and the screen frm1nentasu2.

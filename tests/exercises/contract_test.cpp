@@ -7,6 +7,7 @@
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/screen.h"
+#include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "kit/exercisetexts.h"
 #include "kit/settleguard.h"
@@ -123,6 +124,7 @@ const ExerciseDriver to100{
     [](bool adding) { return array_element("cmd1", adding ? 1 : 7); },
     {},
     Qt::Key_1,
+    QStringLiteral("1234567"),
 };
 
 struct EntryRow
@@ -151,16 +153,7 @@ struct KnownFault
     const char *reason;
 };
 
-const QList<KnownFault> known_faults{
-    {"problem", "1 いくつといくつ 1280x1024",
-     "the digit buttons and たしかめ reach past the right edge of a 5:4 display; they are not moved inside"},
-    {"feedback", "1 いくつといくつ 1280x1024",
-     "the buttons as at the problem, and the praise panel prints the points and てん past the right edge"},
-    {"feedback", "1 いくつといくつ 1024x768",
-     "the praise panel prints the points and てん past the right edge: its font follows the height alone"},
-    {"feedback", "4 くりあがりのあるたしざん 1280x1024",
-     "a two-digit answer is wider than lblkotae; at 5:4 the label meets the right edge and the answer runs past it"},
-};
+const QList<KnownFault> known_faults{};
 
 // The reason when this check of the current row is a known fault, else nullptr.
 const char *known_fault(const char *check)
@@ -244,6 +237,17 @@ void press_on(Screen *screen, const DrivenEntry &started, Hand hand, int times)
     settle();
 }
 
+// Answers right, then wrong, and runs `look` in every pause and at every message box of the feedback.
+void answer_right_and_wrong(Started &started, const std::function<void()> &look)
+{
+    started.env.pacer.during = [&](int) { look(); };
+    started.env.on_box = [&](const MessageRequest &) { look(); };
+    started.answer(true);
+    started.answer(false);
+    started.env.pacer.during = nullptr;
+    started.env.on_box = nullptr;
+}
+
 QString joined(QStringList faults)
 {
     faults.removeDuplicates();
@@ -266,6 +270,8 @@ private Q_SLOTS:
     void caption_names_the_learner();
     void controls_and_texts_fit_the_window_data();
     void controls_and_texts_fit_the_window();
+    void pictures_scale_with_the_display_data() { add_entry_rows(); }
+    void pictures_scale_with_the_display();
     void f10_opens_the_menu_data() { add_entry_rows(); }
     void f10_opens_the_menu();
     void close_box_ends_the_program_data() { add_entry_rows(); }
@@ -319,25 +325,30 @@ void ContractTest::controls_and_texts_fit_the_window_data()
     add_entry_rows(displays);
 }
 
-// At the problem, every control and text lies inside the client area, none under another control; while
-// the feedback of a right and of a wrong answer shows, everything shown still lies inside.
+// At the problem, every control and text lies inside the client area, no text or button under another control,
+// and every picture copy inside its box; while the feedback of a right and of a wrong answer shows, everything shown still
+// lies inside, the answer stands right of "=" and printed lines fall on their box's background, not its picture.
+// A long answer typed in still stands right of "=" and inside the window.
 void ContractTest::controls_and_texts_fit_the_window()
 {
     QFETCH(int, entry);
     QFETCH(QVariant, variant);
     Started started(entry, QRect(QPoint(0, 0), variant.toSize()));
     QVERIFY(started.screen);
-    const QStringList at_problem =
-        outside_client_area(started.screen) + covered_texts(started.screen, started.driver.moving);
+    QStringList at_problem = outside_client_area(started.screen) +
+                             covered_texts(started.screen, started.driver.moving) +
+                             covered_buttons(started.screen) + copies_outside_their_box(started.screen);
 
     QStringList in_feedback;
-    const auto look = [&] { in_feedback += outside_client_area(started.screen); };
-    started.env.pacer.during = [&](int) { look(); };
-    started.env.on_box = [&](const MessageRequest &) { look(); };
-    started.answer(true);
-    started.answer(false);
-    started.env.pacer.during = nullptr;
-    started.env.on_box = nullptr;
+    answer_right_and_wrong(started, [&] {
+        in_feedback += outside_client_area(started.screen) + answer_over_equals(started.screen) +
+                       prints_over_pictures(started.screen);
+    });
+
+    if (!started.driver.long_answer.isEmpty()) {
+        QTest::keyClicks(started.screen, started.driver.long_answer);
+        at_problem += outside_client_area(started.screen) + answer_over_equals(started.screen);
+    }
 
     if (const char *reason = known_fault("problem"))
         QEXPECT_FAIL("", reason, Continue);
@@ -345,6 +356,43 @@ void ContractTest::controls_and_texts_fit_the_window()
     if (const char *reason = known_fault("feedback"))
         QEXPECT_FAIL("", reason, Continue);
     QVERIFY2(in_feedback.isEmpty(), qPrintable(joined(in_feedback)));
+}
+
+namespace {
+
+// The pictures drawn at the problem and in the feedback of a right and of a wrong answer, on a display of `size`;
+// `client_height` is that of the screen's client area.
+QMap<QString, QRectF> pictures_shown(int entry, QSize size, int &client_height)
+{
+    Started started(entry, QRect(QPoint(0, 0), size));
+    if (!started.screen)
+        return {};
+    client_height = client_size(started.screen).height();
+    QMap<QString, QRectF> shown = drawn_pictures(started.screen);
+    answer_right_and_wrong(started, [&] { shown.insert(drawn_pictures(started.screen)); });
+    return shown;
+}
+
+} // namespace
+
+// Pictures are drawn in design units, as the controls are placed: from 1024×768 to 3840×2160 each grows as
+// the client area's height does (a picture squeezed to a narrow window's width keeps its height).
+void ContractTest::pictures_scale_with_the_display()
+{
+    QFETCH(int, entry);
+    int small_height = 0;
+    int large_height = 0;
+    const QMap<QString, QRectF> small = pictures_shown(entry, QSize(1024, 768), small_height);
+    const QMap<QString, QRectF> large = pictures_shown(entry, QSize(3840, 2160), large_height);
+    if (small.isEmpty() && large.isEmpty())
+        QSKIP("no picture drawn under the controls");
+    QCOMPARE(large.keys(), small.keys());
+    const double scale = double(large_height) / small_height;
+    for (auto it = small.cbegin(); it != small.cend(); ++it) {
+        const double grown = large[it.key()].height() / it.value().height();
+        QVERIFY2(qAbs(grown / scale - 1) < 0.02,
+                 qPrintable(QStringLiteral("%1 grows %2 times, the layout %3 times").arg(it.key()).arg(grown).arg(scale)));
+    }
 }
 
 void ContractTest::f10_opens_the_menu()

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -98,6 +100,11 @@ private Q_SLOTS:
     void picture_box_keeps_what_was_printed();
     void picture_area_draws_at_natural_size();
     void a_row_moves_back_inside_as_one();
+    void a_row_with_a_margin_is_centred_where_it_cannot_keep_it();
+    void a_long_text_shrinks_inside_its_limits_data();
+    void a_long_text_shrinks_inside_its_limits();
+    void picture_area_draws_in_design_units();
+    void picture_box_lines_shrink_to_the_box();
     void picture_box_draws_a_picture_under_later_prints();
     void contrast_ratio_data();
     void contrast_ratio();
@@ -394,6 +401,98 @@ void ExerciseKitTest::a_row_moves_back_inside_as_one()
 
     keep_inside(row, QSize(700, 500));  // inside already: nothing moves
     QCOMPARE(row.constFirst()->x(), 0);
+}
+
+void ExerciseKitTest::a_row_with_a_margin_is_centred_where_it_cannot_keep_it()
+{
+    QWidget area;
+    QList<QWidget *> row;
+    for (int i = 0; i < 10; ++i) {
+        auto *button = new QWidget(&area);
+        button->setGeometry(60 + 66 * i, 400, 66, 66);  // 660 wide, to x 719
+        row << button;
+    }
+    keep_inside(row, QSize(700, 500), 60);  // 20 pixels to spare: 20 ÷ 2 on either side
+    QCOMPARE(row.constFirst()->geometry(), QRect(20, 400, 66, 66));
+    QCOMPARE(row.constLast()->geometry().right(), 679);
+
+    for (QWidget *button : row)
+        button->move(button->x() + 330, button->y());  // to x 1009, past a 1000-pixel area
+    keep_inside(row, QSize(1000, 500), 6);  // room for the margin: it ends 6 pixels from the edge
+    QCOMPARE(row.constLast()->geometry().right(), 993);
+    keep_inside(row, QSize(997, 500), 6);  // inside already, if nearer the edge than the margin: nothing moves
+    QCOMPARE(row.constLast()->geometry().right(), 993);
+    QCOMPARE(row.constFirst()->y(), 400);  // the margin is kept across only
+}
+
+void ExerciseKitTest::a_long_text_shrinks_inside_its_limits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("left_limit");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("short, no limit") << QStringLiteral("60") << INT_MIN << false;
+    QTest::newRow("long, its own edges") << QStringLiteral("1234567") << INT_MIN << true;
+    QTest::newRow("short, a neighbour's edge") << QStringLiteral("60") << 160 << true;
+}
+
+// A centred label's text keeps the size asked for while it fits, and shrinks to stay within its own edges and
+// the limits given.
+void ExerciseKitTest::a_long_text_shrinks_inside_its_limits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, left_limit);
+    QFETCH(bool, shrinks);
+    QWidget area;
+    area.resize(600, 300);
+    auto *label = new QLabel(text, &area);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(100, 50, 200, 150);
+    fit_font(label, 60, left_limit);
+    QCOMPARE(label->font().pointSizeF() < 60, shrinks);
+    const QRect ink = text_ink(label);
+    QVERIFY2(ink.left() >= std::max(100, left_limit) && ink.right() <= 299,
+             qPrintable(QStringLiteral("%1 to %2").arg(ink.left()).arg(ink.right())));
+    if (shrinks)
+        QVERIFY(label->font().pointSizeF() > 10);
+}
+
+void ExerciseKitTest::picture_area_draws_in_design_units()
+{
+    PictureArea area(QStringLiteral(":/pictures/icon.svg"));
+    area.resize(100, 100);
+    area.set_design_scale(2.5f);
+    QCOMPARE(area.drawn_rect(), QRectF(0, 0, 80, 80));
+    area.resize(60, 100);  // narrower than the picture: squeezed to the width, its height kept
+    QCOMPARE(area.drawn_rect(), QRectF(0, 0, 60, 80));
+    QPalette colours = area.palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    area.setPalette(colours);
+    area.setAutoFillBackground(true);
+    const QImage shown = area.grab().toImage();
+    QVERIFY(shown.pixelColor(50, 70) != QColor(Qt::white));  // past the natural 32 pixels: drawn larger
+    QCOMPARE(shown.pixelColor(30, 90), QColor(Qt::white));
+}
+
+// The font shrinks until the widest line, indent included, ends inside the box; drawn pictures are noted.
+void ExerciseKitTest::picture_box_lines_shrink_to_the_box()
+{
+    PictureBox box;
+    box.resize(300, 200);
+    box.fit_font(40, {{QStringLiteral("00"), Qt::red, 0}});
+    QCOMPARE(box.font().pointSizeF(), 40.0);
+    const QList<PictureBox::PrintedLine> lines{{QStringLiteral("やったね。"), Qt::blue, 0},
+                                               {QStringLiteral(" 100"), Qt::red, 4}};
+    box.fit_font(60, lines);
+    QVERIFY(box.font().pointSizeF() < 60);
+    const QFontMetrics metrics(box.font());
+    QVERIFY(metrics.horizontalAdvance(lines[0].text) < 300);
+    QVERIFY(4 * metrics.horizontalAdvance(QLatin1Char('0')) + metrics.horizontalAdvance(lines[1].text) < 300);
+
+    box.draw_picture(QStringLiteral(":/pictures/icon.svg"), QPoint(5, 6), 2);
+    QCOMPARE(box.pictures().size(), 1);
+    QCOMPARE(box.pictures()[0].area, QRect(5, 6, 64, 64));
+    box.clear();
+    QVERIFY(box.pictures().isEmpty());
 }
 
 QTEST_MAIN(ExerciseKitTest)

@@ -28,6 +28,7 @@ struct ExerciseDriver
     QPoint first_press_at = {};
     // A key that takes effect on a fresh problem (Qt::Key_unknown: the exercise is worked with the mouse alone).
     Qt::Key key = Qt::Key_unknown;
+    QString long_answer = {}; // where answers are typed: an answer far longer than any right one
 };
 
 // "cmd1(3)": element 3 of the control array cmd1.

@@ -1,6 +1,7 @@
 #include "support/layoutfaults.h"
 
 #include "app/screenlayout.h"
+#include "kit/picturearea.h"
 #include "kit/picturebox.h"
 #include "kit/spacewraplabel.h"
 
@@ -8,6 +9,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 
 #include <algorithm>
 
@@ -156,31 +160,144 @@ QStringList outside_client_area(const QMainWindow *screen)
     return faults;
 }
 
+namespace {
+
+// Controls drawn above `part` of `control` (in its own pixels): a later sibling of it or of one of its containers.
+// Controls of the kind `touching` may lie on one another: rows and grids of copies share their edges (a pixel
+// more where their places round apart).
+QStringList covered_by(const QWidget *area, const QWidget *control, const QRect &part, const QString &what,
+                       const QString &moving, const QMetaObject *touching = nullptr)
+{
+    QStringList faults;
+    for (const QWidget *level = control; level != area; level = level->parentWidget()) {
+        const QWidget *parent = level->parentWidget();
+        const QRect in_parent = part.translated(control->mapTo(parent, QPoint(0, 0)));
+        const QObjectList stack = parent->children();
+        for (qsizetype k = stack.indexOf(level) + 1; k < stack.size(); ++k) {
+            const auto *above = qobject_cast<const QWidget *>(stack[k]);
+            if (!above || (is_moving(above, moving) && is_moving(control, moving)))
+                continue;
+            if (touching && above->metaObject()->inherits(touching))
+                continue;
+            const QList<QRect> covering = covering_rects(above);
+            if (std::any_of(covering.begin(), covering.end(),
+                            [&](const QRect &covered) { return covered.intersects(in_parent); }))
+                faults << name_of(control) + what + describe(in_parent) + QStringLiteral(" under ") +
+                              name_of(above) + QStringLiteral(" ") + describe(above->geometry());
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
 QStringList covered_texts(const QMainWindow *screen, const QString &moving)
 {
     const QWidget *area = screen->centralWidget();
     QStringList faults;
-    for (const QWidget *control : visible_controls(area)) {
-        for (const QRect &ink : text_rects(control)) {
-            const QRect text = ink & control->rect();  // what is drawn of it
-            // up through the containers: whatever is stacked above the text's control at some level
-            for (const QWidget *level = control; level != area; level = level->parentWidget()) {
-                const QWidget *parent = level->parentWidget();
-                const QRect in_parent = text.translated(control->mapTo(parent, QPoint(0, 0)));
-                const QObjectList stack = parent->children();
-                for (qsizetype k = stack.indexOf(level) + 1; k < stack.size(); ++k) {
-                    const auto *above = qobject_cast<const QWidget *>(stack[k]);
-                    if (!above || (is_moving(above, moving) && is_moving(control, moving)))
-                        continue;
-                    const QList<QRect> covering = covering_rects(above);
-                    if (std::any_of(covering.begin(), covering.end(),
-                                    [&](const QRect &part) { return part.intersects(in_parent); }))
-                        faults << name_of(control) + QStringLiteral("'s text ") + describe(in_parent) +
-                                      QStringLiteral(" under ") + name_of(above) + QStringLiteral(" ") +
-                                      describe(above->geometry());
-                }
-            }
+    for (const QWidget *control : visible_controls(area))
+        for (const QRect &ink : text_rects(control))
+            faults += covered_by(area, control, ink & control->rect(), QStringLiteral("'s text "), moving);
+    return faults;
+}
+
+QStringList covered_buttons(const QMainWindow *screen)
+{
+    const QWidget *area = screen->centralWidget();
+    QStringList faults;
+    for (const QAbstractButton *button : area->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            faults += covered_by(area, button, button->rect(), QStringLiteral(" "), {},
+                                 &QAbstractButton::staticMetaObject);
+    return faults;
+}
+
+// PictureBox has no meta-object of its own: findChildren cannot tell it from any widget.
+QList<const PictureBox *> picture_boxes(const QWidget *area)
+{
+    QList<const PictureBox *> boxes;
+    for (const QWidget *control : area->findChildren<QWidget *>())
+        if (const auto *box = dynamic_cast<const PictureBox *>(control))
+            boxes.append(box);
+    return boxes;
+}
+
+QStringList copies_outside_their_box(const QMainWindow *screen)
+{
+    const QWidget *area = screen->centralWidget();
+    QStringList faults;
+    for (const QSvgWidget *copy : area->findChildren<QSvgWidget *>()) {
+        const QWidget *box = copy->parentWidget();
+        if (!copy->isVisible() || box == area)
+            continue;
+        if (!box->rect().contains(copy->geometry()))
+            faults << name_of(copy) + QStringLiteral(" at ") + describe(copy->geometry()) +
+                          QStringLiteral(" past its box ") + name_of(box) + QStringLiteral(" ") + describe(box->rect());
+        faults += covered_by(area, copy, copy->rect(), QStringLiteral(" "), {}, &QSvgWidget::staticMetaObject);
+    }
+    return faults;
+}
+
+QStringList answer_over_equals(const QMainWindow *screen)
+{
+    const QWidget *area = screen->centralWidget();
+    const auto *answer = area->findChild<QLabel *>(QStringLiteral("lblkotae"));
+    const auto *equals = area->findChild<QLabel *>(QStringLiteral("lblha"));
+    if (!answer || !equals || !answer->isVisible() || !equals->isVisible())
+        return {};
+    const QList<QRect> answer_ink = text_rects(answer);
+    const QList<QRect> equals_ink = text_rects(equals);
+    if (answer_ink.isEmpty() || equals_ink.isEmpty())
+        return {};
+    const QRect shown = answer_ink.constFirst().translated(answer->mapTo(area, QPoint(0, 0)));
+    const QRect sign = equals_ink.constFirst().translated(equals->mapTo(area, QPoint(0, 0)));
+    if (shown.left() > sign.right())
+        return {};
+    return {QStringLiteral("the answer \"%1\" at %2 reaches left of \"%3\" at %4")
+                .arg(answer->text(), describe(shown), equals->text(), describe(sign))};
+}
+
+QStringList prints_over_pictures(const QMainWindow *screen)
+{
+    QStringList faults;
+    for (const PictureBox *box : picture_boxes(screen->centralWidget())) {
+        if (!box->isVisible() || box->pictures().isEmpty())
+            continue;
+        QImage pictures(box->size(), QImage::Format_ARGB32_Premultiplied);
+        pictures.fill(Qt::transparent);
+        {
+            QPainter painter(&pictures);
+            for (const PictureBox::DrawnPicture &drawn : box->pictures())
+                QSvgRenderer(drawn.picture).render(&painter, QRectF(drawn.area));
+        }
+        const QList<QRect> lines = printed_lines(box);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRect line = lines[i] & pictures.rect();
+            int inked = 0;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = line.left(); x <= line.right(); ++x)
+                    inked += qAlpha(pictures.pixel(x, y)) > 0;
+            if (inked > 0)
+                faults << name_of(box) + QStringLiteral("'s line \"") + box->printed()[i].text +
+                              QStringLiteral("\" at ") + describe(lines[i]) + QStringLiteral(" over ") +
+                              QString::number(inked) + QStringLiteral(" pixels of its picture");
         }
     }
     return faults;
+}
+
+QMap<QString, QRectF> drawn_pictures(const QMainWindow *screen)
+{
+    const QWidget *area = screen->centralWidget();
+    QMap<QString, QRectF> drawn;
+    if (const auto *background = dynamic_cast<const PictureArea *>(area); background && !background->drawn_rect().isEmpty())
+        drawn.insert(name_of(area) + QStringLiteral(" background"), background->drawn_rect());
+    for (const PictureBox *box : picture_boxes(area)) {
+        if (!box->isVisible())
+            continue;
+        const QPoint origin = box->mapTo(area, QPoint(0, 0));
+        for (const PictureBox::DrawnPicture &picture : box->pictures())
+            drawn.insert(name_of(box) + QLatin1Char(' ') + picture.picture, QRectF(picture.area.translated(origin)));
+    }
+    return drawn;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QStringList>
 
@@ -22,3 +23,21 @@ QStringList outside_client_area(const QMainWindow *screen);
 // sibling of the text's control or of one of its containers). A transparent label covers only with its text. Controls whose names start with
 // `moving` (when given) move about by themselves and may cross one another.
 QStringList covered_texts(const QMainWindow *screen, const QString &moving = {});
+
+// Visible buttons on which a visible control other than a button drawn above them lies, if only along an edge.
+QStringList covered_buttons(const QMainWindow *screen);
+
+// Picture copies (pictures in a box, as a pupil counts them) that do not lie wholly inside their box, or on which
+// a visible control drawn above them lies.
+QStringList copies_outside_their_box(const QMainWindow *screen);
+
+// The answer's text (`lblkotae`) where it does not stand wholly right of the "=" text (`lblha`); nothing for a
+// screen without them.
+QStringList answer_over_equals(const QMainWindow *screen);
+
+// Lines printed in a visible picture box that fall on a picture drawn into it rather than on its background.
+QStringList prints_over_pictures(const QMainWindow *screen);
+
+// The pictures drawn now under the controls (the client area's own picture, the pictures in visible picture
+// boxes), in client pixels, keyed by where they are drawn and what they show.
+QMap<QString, QRectF> drawn_pictures(const QMainWindow *screen);

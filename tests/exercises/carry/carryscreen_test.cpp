@@ -563,13 +563,13 @@ void CarryScreenTest::layout_scales_design_values()
     QVERIFY(screen->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    // white, with the banner at its natural size in the top-left corner, seen with the controls taken away
+    // white, with the banner in design units in the top-left corner, seen with the controls taken away
     for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         control->hide();
     const QImage shot = screen->centralWidget()->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
-    QCOMPARE(shot.pixelColor(383 + 2, 30), QColor(Qt::white));
-    const QColor outline = shot.pixelColor(191, 102);
+    QCOMPARE(shot.pixelColor(qRound(385 * s), qRound(30 * s)), QColor(Qt::white));
+    const QColor outline = shot.pixelColor(qRound(191 * s), qRound(102 * s));
     QVERIFY2(outline.red() > 150 && outline.green() < 100, qPrintable(outline.name()));  // the banner's red rim
 }
 

@@ -7,6 +7,7 @@
 #include "support/copypictures.h"
 #include "support/recordingplayer.h"
 #include "support/scriptedrandom.h"
+#include "support/layoutfaults.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -86,14 +87,18 @@ struct Panel
     bool visible;
     QColor background;
     Lines lines;
-    QColor corner;  // inside the picture at the top-left corner
+    int pictured;  // pixels not of the background low at the left, where the picture stands below the lines
 };
 
 Panel panel_of(const frmikutu *screen)
 {
     const QImage shown = screen->picten->grab().toImage();
-    return {screen->picten->isVisible(), screen->picten->palette().color(QPalette::Window), screen->picten->printed(),
-            shown.pixelColor(150, 200)};
+    const QColor background = screen->picten->palette().color(QPalette::Window);
+    int pictured = 0;
+    for (int y = shown.height() * 2 / 3; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width() / 4; ++x)
+            pictured += shown.pixelColor(x, y) != background;
+    return {screen->picten->isVisible(), background, screen->picten->printed(), pictured};
 }
 
 } // namespace
@@ -119,6 +124,8 @@ private Q_SLOTS:
     void each_copy_is_one_fruit_with_a_gap_data();
     void each_copy_is_one_fruit_with_a_gap();
     void layout_at_reference_height();
+    void whole_and_problem_number_scale_with_the_display_data();
+    void whole_and_problem_number_scale_with_the_display();
     void caption_data();
     void caption();
 };
@@ -173,7 +180,7 @@ void PairsScreenTest::drill_typed_from_the_keyboard()
         QCOMPARE(panels[n].lines, expected_panels[n]);  // the points run with the drill: 10, 20, 20, 30 ...
         const QColor background = was_right ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0xFF, 0xFF);
         QCOMPARE(panels[n].background, background);
-        QVERIFY(panels[n].corner != background);  // the picture in the top-left corner
+        QVERIFY(panels[n].pictured > 1000);  // the picture, drawn from the top-left corner
         QCOMPARE(player.calls[n].cue, was_right ? Cue::correct : Cue::wrong);
         QCOMPARE(player.calls[n].mode, PlayMode::async);
     }
@@ -591,6 +598,33 @@ void PairsScreenTest::layout_at_reference_height()
     QCOMPARE(screen->minimumSize(), screen->maximumSize());
     QVERIFY(!(screen->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(screen->windowFlags() & Qt::WindowMinimizeButtonHint));
+}
+
+void PairsScreenTest::whole_and_problem_number_scale_with_the_display_data()
+{
+    QTest::addColumn<QSize>("display");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// The widest whole, 10, stands clear of "は" beside it, shrinking only a little for it; the problem number in
+// pic1's corner grows with the height like every other text.
+void PairsScreenTest::whole_and_problem_number_scale_with_the_display()
+{
+    QFETCH(QSize, display);
+    ScreenTestEnv env(QRect(QPoint(0, 0), display));
+    ScreenDraws draws;
+    frmikutu *screen = start_pairs(draws.random, {0, 6, 4});
+    QVERIFY(screen);
+    QCOMPARE(screen->la1->text(), QStringLiteral("10"));
+    const QRect whole = text_rects(screen->la1).value(0).translated(screen->la1->pos());
+    const QRect wa = text_rects(screen->Label1).value(0).translated(screen->Label1->pos());
+    QVERIFY2(whole.right() < wa.left(), qPrintable(QStringLiteral("10 ends at %1, は starts at %2")
+                                                      .arg(whole.right()).arg(wa.left())));
+    const int h = screen->centralWidget()->height();
+    QVERIFY2(screen->la1->font().pointSizeF() >= 0.75 * (h * 120 / 579),
+             qPrintable(QStringLiteral("%1 of %2 points, 10 %3 は %4").arg(screen->la1->font().pointSizeF()).arg(h * 120 / 579).arg(whole.right()).arg(wa.left())));
+    QCOMPARE(screen->pic1->font().pointSize(), h * 24 / 579);
 }
 
 void PairsScreenTest::caption_data()

@@ -454,7 +454,8 @@ void To100ScreenTest::layout_at_reference_height()
     QCOMPARE(screen->lblmon2->geometry(), QRect(298, 56, 215, 170));
     QCOMPARE(screen->lblha->geometry(), QRect(513, 56, 56, 170));
     QCOMPARE(screen->lblkotae->geometry(), QRect(569, 56, 226, 170));
-    QCOMPARE(screen->lblyattane->geometry(), QRect(0, 282, 1000, 124));
+    // the feedback line spans the frame, 800 design units wide, not the bare window right of it
+    QCOMPARE(screen->lblyattane->geometry(), QRect(0, 282, 800, 124));
     QCOMPARE(screen->lblkai->geometry(), QRect(23, 23, 56, 56));
     for (int i = 0; i < frm1nentasu2::digit_count; ++i) {
         QPushButton *button = screen->cmd1[static_cast<std::size_t>(i)];
@@ -505,7 +506,8 @@ void To100ScreenTest::controls_stay_inside_the_window_data()
     QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080);
 }
 
-// Where the formulas reach past the right edge (4:3 and 5:4), a control moves back inside; its size stays.
+// Where the formulas reach past the right edge (4:3 and 5:4), the problem line moves in as a whole, its labels
+// in their order and as high as ever; the other controls move back inside.
 void To100ScreenTest::controls_stay_inside_the_window()
 {
     QFETCH(QRect, display);
@@ -516,7 +518,10 @@ void To100ScreenTest::controls_stay_inside_the_window()
     const int u = client.height() / 5;
     for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
-    QCOMPARE(screen->lblkotae->width(), 2 * u);
+    const QList<QLabel *> line{screen->lblmon1, screen->lbltasu, screen->lblmon2, screen->lblha, screen->lblkotae};
+    for (qsizetype i = 1; i < line.size(); ++i)
+        QVERIFY2(line[i - 1]->x() + line[i - 1]->width() <= line[i]->x() + 1, qPrintable(line[i]->objectName()));
+    QVERIFY(screen->lblkotae->width() > 1.5 * u);
     QCOMPARE(screen->lblkotae->height(), qRound(1.5 * u));
 }
 
