@@ -27,7 +27,7 @@ frmtokuten::frmtokuten(std::shared_ptr<RecordsSession> records)
 
 void frmtokuten::make_controls()
 {
-    // the duck at its own size from the top-left corner, under the controls
+    // the duck from the top-left corner, under the controls, drawn in design units
     auto *area = new PictureArea(QStringLiteral(":/pictures/duck.svg"), this);
     fill_background(area, window_colour());
     setCentralWidget(area);
@@ -98,6 +98,10 @@ void frmtokuten::place_controls()
     const double w = client.width();
     const double u = height_unit(h);
     const double a = small_unit(height_unit(h));
+    // The picture is composed around the heading and the points, which grow with the height: so does it.
+    // Its own size is its size at 1024×768, where it was composed.
+    constexpr float duck_share = 0.75F;
+    static_cast<PictureArea *>(centralWidget())->set_design_scale(layout_scale(h) * duck_share);
     place_fractional(Label1, 0, 0, w, 2 * u);
     place_fractional(Label2, 2 * u, 2 * u, 2 * u, 2 * u);
     place_fractional(Label3, 4 * u, 3 * u, u, 3 * a);
