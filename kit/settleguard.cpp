@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -88,12 +89,21 @@ bool SettleGuard::eventFilter(QObject *watched, QEvent *event)
     // A press swallowed here takes its release along, and so does one that began on another screen; a key
     // held down from before keeps repeating into nothing.
     switch (event->type()) {
+    case QEvent::FocusOut:
+        // Qt moves the focus to a pressed control before any filter sees the press
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && guards(watched) && settling())
+            focus_before_press_ = static_cast<QWidget *>(watched);
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         if (!guards(watched))
             return false;
-        if (settling())
+        if (settling()) {
+            if (focus_before_press_)  // so that not even the focus frame moves
+                focus_before_press_->setFocus(Qt::OtherFocusReason);
+            focus_before_press_ = nullptr;
             return true;
+        }
         let_through_buttons_ |= static_cast<QMouseEvent *>(event)->button();
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -35,6 +36,7 @@ private:
     QMainWindow *screen_;
     bool started_ = false;
     qint64 shown_at_ = 0;
+    QPointer<QWidget> focus_before_press_;  // where a swallowed press took the focus from
     Qt::MouseButtons let_through_buttons_;  // pressed on the screen once it had settled
     QSet<int> let_through_keys_;            // the same for keys
 };

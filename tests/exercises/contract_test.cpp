@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QListWidget>
@@ -197,11 +198,12 @@ struct Started : DrivenEntry
 // clicks, or the same key again.
 enum class Hand { double_click, quick_clicks, key };
 
-// What a pupil sees change when a press takes effect: texts, cues, pauses and message boxes.
+// What a pupil sees change when a press takes effect: texts, cues, pauses, message boxes and the focus.
 QStringList seen(const DrivenEntry &started, const QWidget *screen)
 {
+    const QWidget *focus = QApplication::focusWidget();
     QStringList out{QString::number(started.player.calls.size()), QString::number(started.env.pacer.pauses.size()),
-                    QString::number(started.env.boxes.size())};
+                    QString::number(started.env.boxes.size()), focus ? focus->objectName() : QString()};
     for (const QWidget *widget : screen->findChildren<QWidget *>()) {
         if (!widget->isVisible())
             continue;
