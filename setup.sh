@@ -10,11 +10,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev libxcb1-dev libfontconfig-dev
   libpulse-dev pulseaudio pulseaudio-utils
-  pipewire pipewire-pulse wireplumber
   fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-ipafont-gothic fonts-ipafont-mincho
   openbox
   xvfb xauth
 )
+
+# For the tests alone: the cue tests also start a PipeWire server of their own. Not installed by `run`: on a
+# desktop whose sound server is PulseAudio, the package enables pipewire-pulse's user socket for every login.
+test_packages=(pipewire pipewire-pulse wireplumber)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -50,6 +53,7 @@ case "${1:-}" in
     fi
     ;;
   test)
+    packages+=("${test_packages[@]}")
     install_missing
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -153,6 +153,7 @@ QString PrivateSoundServer::start()
     if (!folder_.isValid())
         return QStringLiteral("no temporary folder");
     daemons_.clear();
+    output_.clear();
     const QString why = kind_ == ServerKind::pipewire ? start_pipewire() : start_pulseaudio();
     if (!why.isEmpty())
         return why;
@@ -163,8 +164,13 @@ bool PrivateSoundServer::wait_until_ready(const QString &needle)
 {
     for (int waited = 0; waited < ready_msecs; waited += 100) {
         for (const auto &daemon : daemons_)
-            if (daemon->state() != QProcess::Running)
+            if (daemon->state() != QProcess::Running) {
+                output_ = QStringLiteral("%1 ended (exit code %2). ")
+                              .arg(QFileInfo(daemon->program()).fileName())
+                              .arg(daemon->exitCode())
+                              .toLocal8Bit();
                 return false;
+            }
         if (QFile::exists(socket_)) {
             const std::optional<QStringList> info = pactl({QStringLiteral("info")});
             if (info && (needle.isEmpty() || info->contains(needle)))
@@ -182,6 +188,7 @@ QString PrivateSoundServer::start_pulseaudio()
         QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
         return QStringLiteral("pulseaudio, parec or pactl is missing (packages pulseaudio, pulseaudio-utils)");
     socket_ = folder_.filePath(QStringLiteral("native"));
+    QFile::remove(socket_);  // a killed server's
     // It runs as root too (with a warning), as CI does, as long as it is not asked to be the system's server.
     auto daemon = launch(
         pulseaudio,
@@ -215,14 +222,17 @@ QString PrivateSoundServer::start_pipewire()
         !write_text(config + QStringLiteral("/wireplumber/bluetooth.lua.d/90-enable-all.lua"), "\n"))
         return QStringLiteral("the PipeWire settings cannot be written");
     socket_ = folder_.filePath(QStringLiteral("pulse/native"));
+    // a killed server's sockets stay behind: the waits below must not take them for the new server's
+    const QString core_socket = folder_.filePath(QStringLiteral("pipewire-0"));
+    QFile::remove(core_socket);
+    QFile::remove(socket_);
     for (int i = 0; i < 3; ++i) {
         auto daemon = launch(programs[i], {});
         if (!daemon)
             return programs[i] + QStringLiteral(" does not start");
         daemons_.push_back(std::move(daemon));
         if (i == 0)  // the others connect to it
-            for (int waited = 0; waited < ready_msecs && !QFile::exists(folder_.filePath(QStringLiteral("pipewire-0")));
-                 waited += 50)
+            for (int waited = 0; waited < ready_msecs && !QFile::exists(core_socket); waited += 50)
                 QThread::msleep(50);
     }
     // Ready once the PulseAudio service answers and WirePlumber has made the null sink the default.
@@ -326,7 +336,7 @@ int PrivateSoundServer::sink_inputs() const
 
 QString PrivateSoundServer::output() const
 {
-    QString said;
+    QString said = QString::fromLocal8Bit(output_);
     for (const QString &name : QDir(folder_.path()).entryList({QStringLiteral("*.log")}, QDir::Files)) {
         QFile file(folder_.filePath(name));
         if (file.open(QIODevice::ReadOnly))

@@ -70,7 +70,7 @@ private:
     QString recording_;
     std::vector<std::unique_ptr<QProcess>> daemons_;  // in the order started
     std::unique_ptr<QProcess> recorder_;
-    mutable QByteArray output_;
+    QByteArray output_;  // why the last start failed
 };
 
 // 16-bit little-endian samples

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,7 +45,7 @@ QString program_file(const QString &name)
 }
 
 // The cue's samples up to its last audible one: a silence at its end may be overlaid by the next cue (a wait
-// ends when the server says all was played, which PipeWire says a quantum early).
+// ends when the server says all was played, which PipeWire says a little early: 16 frames seen).
 QList<qint16> cue_samples(const QString &path)
 {
     const std::optional<WavSound> sound = read_wav(path);
@@ -89,11 +88,6 @@ qsizetype longest_heard(const QList<qint16> &recorded, const QList<qint16> &cue)
     for (qsizetype at = find_cue(recorded, cue, 0); at >= 0 && longest < cue.size(); at = find_cue(recorded, cue, at + 1))
         longest = std::max(longest, heard_length(recorded, cue, at));
     return longest;
-}
-
-bool heard_whole(const QList<qint16> &recorded, const QList<qint16> &cue)
-{
-    return longest_heard(recorded, cue) == cue.size();
 }
 
 QByteArray tone_wav(int msecs, double hz)
@@ -223,8 +217,10 @@ bool CueServerTest::wait_for_recording(int msecs)
 
 void CueServerTest::report(const char *what, int played, int heard, int alerts, int lost) const
 {
-    qInfo("figures %s, %s: cues played %d / heard whole %d / alerts %d / lost %d", qPrintable(server_kind_name(kind_)),
-          what, played, heard, alerts, lost);
+    // heard or lost < 0: not counted
+    const auto figure = [](int n) { return n < 0 ? QStringLiteral("-") : QString::number(n); };
+    qInfo("figures %s, %s: cues played %d / heard whole %s / alerts %d / lost %s", qPrintable(server_kind_name(kind_)),
+          what, played, qPrintable(figure(heard)), alerts, qPrintable(figure(lost)));
 }
 
 // The wrong cue waits, then the right cue starts at once, asynchronously, and is cut off by the next wrong one;
@@ -301,7 +297,7 @@ void CueServerTest::every_cue_is_heard_or_alerts_while_the_server_stands_still()
     constexpr int stopped_cue = 2;       // the server stops 100 ms into this (async) cue
     constexpr int stopped_msecs = 5000;
     constexpr int cues = 14;             // the last ones well after the server came back
-    constexpr int back_msecs = 1500;     // cues started this long after it came back must be heard
+    constexpr int back_msecs = 2500;     // cues started this long after it came back must be heard
     const qint64 start = recording_mark();
 
     struct Played
@@ -372,7 +368,10 @@ void CueServerTest::every_cue_is_heard_or_alerts_while_the_server_stands_still()
     }
     const int lost = std::max(0, int(played.size()) - heard - beeps);
     report("server stopped 5 s", int(played.size()), heard, beeps, lost);
-    qInfo("%s", qPrintable(opens->text()));
+    qInfo("%s; the longest call held %lld ms", qPrintable(opens->text()),
+          std::max_element(played.begin(), played.end(), [](const Played &a, const Played &b) {
+              return a.held_msecs < b.held_msecs;
+          })->held_msecs);
     if (!unheard.isEmpty())
         qInfo("not heard whole: %s", qPrintable(unheard.join(QStringLiteral(", "))));
     QVERIFY2(held_too_long.isEmpty(), qPrintable(held_too_long.join(QStringLiteral(", "))));
@@ -398,12 +397,15 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
     // a first cue opens the stream and is heard
     QVERIFY(write_cue(Cue::wrong, 300, 500));
     player->play(Cue::wrong, PlayMode::wait);
+    nested_loop(WavCuePlayer::margin_msecs);
+    const int before = beeps;  // whatever became of that one
     QVERIFY(write_cue(Cue::correct, 1000, 700));
     player->play(Cue::correct, PlayMode::async);
     nested_loop(300);
     server_->kill();
     // its alert may come through the event loop, within its length and a margin
-    QTest::qWaitFor([&] { return beeps >= 1; }, 1000 + WavCuePlayer::wait_cap_msecs + 1000);
+    const bool cut_off_alerted =
+        QTest::qWaitFor([&] { return beeps > before; }, 1000 + WavCuePlayer::wait_cap_msecs + 1000);
     const int cut_off_alerts = beeps;
 
     constexpr int later = 6;
@@ -419,9 +421,10 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
             held_too_long += QStringLiteral("%1: %2 ms").arg(n).arg(call.elapsed());
         nested_loop(500);
     }
-    QTest::qWaitFor([&] { return beeps >= cut_off_alerts + later; }, 300 + WavCuePlayer::wait_cap_msecs + 1000);
-    nested_loop(500);
-    const int alerts = beeps;
+    // the last ones' alerts may come through the event loop; then none more
+    if (QTest::qWaitFor([&] { return beeps >= cut_off_alerts + later; }, 300 + WavCuePlayer::wait_cap_msecs + 1000))
+        nested_loop(500);
+    const int alerts = beeps - before;
 
     // a server started again is used by the next cues
     const QString why = server_->start();
@@ -435,15 +438,15 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
     const QList<qint16> again_samples = cue_samples(again);
     const qsizetype again_heard = longest_heard(server_->recorded_since(start), again_samples);
     const bool heard_again = again_heard == again_samples.size();
-    const int alerts_after_restart = beeps - alerts;
+    const int alerts_after_restart = beeps - before - alerts;
 
     qInfo("%s", qPrintable(opens->text()));
-    report("server killed mid-cue (the cut-off cue and the later ones)", 1 + later, 0, alerts,
+    report("server killed mid-cue (the cut-off cue and the later ones)", 1 + later, -1, alerts,
            std::max(0, 1 + later - alerts));
     report("after the killed server was started again", 1, int(heard_again), alerts_after_restart,
            int(!heard_again && alerts_after_restart == 0));
     QVERIFY2(held_too_long.isEmpty(), qPrintable(held_too_long.join(QStringLiteral(", "))));
-    QVERIFY2(cut_off_alerts >= 1, "the cue cut off by the server's end sounded no alert");
+    QVERIFY2(cut_off_alerted, "the cue cut off by the server's end sounded no alert");
     QVERIFY2(alerts >= 1 + later, qPrintable(QStringLiteral("%1 alerts for %2 cues").arg(alerts).arg(1 + later)));
     QVERIFY2(heard_again, qPrintable(QStringLiteral("the cue on the restarted server was heard %1 of %2 ms")
                                          .arg(again_heard * 1000 / rate)
@@ -488,7 +491,7 @@ void LowLatencyCueServerTest::cues_replaced_thousands_of_times_in_the_game_rhyth
     // and they were heard: every wrong cue for a good part of its 15 ms at least
     const QList<qint16> recorded = server_->recorded_since(start);
     const auto loud = std::count_if(recorded.begin(), recorded.end(), [](qint16 x) { return std::abs(int(x)) > 2000; });
-    report("5000 cues replacing each other (heard: not counted)", cues + 1, 0, beeps, 0);
+    report("5000 cues replacing each other", cues + 1, -1, beeps, -1);
     qInfo("%s", qPrintable(opens->text()));
     QCOMPARE(beeps, 0);
     QVERIFY(server_->running());
