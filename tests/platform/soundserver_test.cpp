@@ -152,6 +152,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void wait_plays_to_its_end_and_the_next_cue_cuts_async_off();
     void every_cue_is_heard_or_alerts_while_the_server_stands_still();
@@ -206,6 +207,11 @@ void CueServerTest::init()
         const QString why = server_->start();
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
+}
+
+void CueServerTest::cleanup()
+{
+    server_->resume();  // a case that ended early leaves no stopped server to the next
 }
 
 bool CueServerTest::wait_for_recording(int msecs)
