@@ -15,6 +15,10 @@ packages=(
   xvfb xauth
 )
 
+# For the tests alone: the cue tests also start a PipeWire server of their own. Not installed by `run`: on a
+# desktop whose sound server is PulseAudio, the package enables pipewire-pulse's user socket for every login.
+test_packages=(pipewire pipewire-pulse wireplumber)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -49,6 +53,7 @@ case "${1:-}" in
     fi
     ;;
   test)
+    packages+=("${test_packages[@]}")
     install_missing
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
