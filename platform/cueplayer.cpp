@@ -48,7 +48,6 @@ constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits
     F(pa_operation_unref) \
     F(pa_sample_spec_valid) \
     F(pa_stream_connect_playback) \
-    F(pa_stream_cork) \
     F(pa_stream_disconnect) \
     F(pa_stream_flush) \
     F(pa_stream_get_latency) \
@@ -56,7 +55,6 @@ constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits
     F(pa_stream_get_timing_info) \
     F(pa_stream_new) \
     F(pa_stream_set_state_callback) \
-    F(pa_stream_trigger) \
     F(pa_stream_unref) \
     F(pa_stream_update_timing_info) \
     F(pa_stream_writable_size) \
@@ -134,8 +132,6 @@ public:
 
     bool open(const pa_sample_spec &format);
     qsizetype write(const char *data, qsizetype bytes, bool first) override;
-    void start() override;
-    void rest() override;
     qint64 unheard_usecs() override;
     bool drop() override;
     bool alive() override;
@@ -154,12 +150,6 @@ private:
     {
         return pulse().pa_context_get_state(context_) == PA_CONTEXT_READY &&
                pulse().pa_stream_get_state(stream_) == PA_STREAM_READY;
-    }
-    // Operations whose answer nobody waits for.
-    static void let_go(pa_operation *operation)
-    {
-        if (operation)
-            pulse().pa_operation_unref(operation);
     }
     void forget_timing()
     {
@@ -232,9 +222,12 @@ bool PulseStream::open(const pa_sample_spec &format)
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
     buffer.tlength = quint32(pulse().pa_usec_to_bytes(pa_usec_t(lead_msecs) * 1000, &format));
-    // The server's own prebuffering: it plays nothing until a sound is there (start() for a shorter one), and
-    // it stands still, rather than play on into nothing, when a stream runs dry.
-    buffer.prebuf = quint32(-1);
+    // Play from the first byte and never stop to refill: a sound handed over whole (one message to the server)
+    // has nothing to wait for, the end of a sound is played out whatever its length (a prebuffering stream
+    // keeps a short tail back on some servers), and the time still unheard falls to 0 at its end. A stream
+    // left dry plays on into silence, so the next sound is mixed in after what the device has ahead of it,
+    // not rewound into it.
+    buffer.prebuf = 0;
     buffer.minreq = quint32(-1);
     buffer.fragsize = quint32(-1);
     // No interpolated clock: it runs on while a stopped server plays nothing.
@@ -262,27 +255,12 @@ qsizetype PulseStream::write(const char *data, qsizetype bytes, bool first)
     }
     size_t taken = std::min(room, size_t(bytes));
     taken -= taken % frame_;
-    // A new sound starts where the server reads now, whatever became of the one before.
+    // A stream that plays on when dry has moved its read index past what it was handed: a sound appended there
+    // would be dropped as late, so a new sound starts where the server reads now.
     const pa_seek_mode_t seek = first ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
     if (taken > 0 && pulse().pa_stream_write(stream_, data, taken, nullptr, 0, seek) < 0)
         return -1;
     return qsizetype(taken);
-}
-
-void PulseStream::start()
-{
-    const Locked locked(loop_);
-    if (!ready())
-        return;
-    let_go(pulse().pa_stream_cork(stream_, 0, nullptr, nullptr));
-    let_go(pulse().pa_stream_trigger(stream_, nullptr, nullptr));
-}
-
-void PulseStream::rest()
-{
-    const Locked locked(loop_);
-    if (ready())
-        let_go(pulse().pa_stream_cork(stream_, 1, nullptr, nullptr));
 }
 
 qint64 PulseStream::unheard_usecs()
@@ -427,8 +405,6 @@ void WavCuePlayer::Shared::run()
             prepared.reset();
             lock.unlock();
             open_for(sound);
-            if (stream)
-                stream->rest();
             lock.lock();
             continue;
         }
@@ -451,8 +427,6 @@ void WavCuePlayer::Shared::run()
                     outcome = Outcome::failed;
                 lock.lock();
             }
-            if (outcome == Outcome::heard && !next)
-                stream->rest();
             if (outcome == Outcome::failed) {
                 close();
                 // a wait's own UI thread sounds its alert; an async cue's caller has long gone on
@@ -491,11 +465,6 @@ WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<st
         if (taken < 0)
             return Outcome::failed;
         at += taken;
-        if (taken > 0) {
-            lock.unlock();
-            stream.start();
-            lock.lock();
-        }
         if (at < data.size())  // room comes as the server plays
             changed.wait_for(lock, milliseconds(step_msecs), [&] { return superseded(cue); });
     }

@@ -35,10 +35,6 @@ public:
     // the bytes taken, or -1 once the server gave up. `first`: the start of a sound, to be heard from now on;
     // a short sound's start is taken whole (a few seconds of it), so nothing of it waits on this thread's pace.
     virtual qsizetype write(const char *data, qsizetype bytes, bool first) = 0;
-    // Plays what has been handed over, even when it is less than the stream would gather before starting.
-    virtual void start() = 0;
-    // Lets an idle stream rest, so the sound device may sleep; the next start() wakes it.
-    virtual void rest() = 0;
     // How long until everything handed over so far has been heard, as the server last confirmed it: a server
     // that has not confirmed yet (or stopped answering) gives a positive time; negative once the server gave up.
     virtual qint64 unheard_usecs() = 0;
@@ -56,7 +52,7 @@ using StreamOpener = std::function<std::unique_ptr<CueStream>(const WavSound &so
 std::unique_ptr<CueStream> open_pulse_stream(const WavSound &sound);
 
 // The real player: reads the cue's file on the UI thread and hands it to a thread of its own, which alone
-// talks to the sound server (one stream for cue after cue, resting between cues, closed when long idle).
+// talks to the sound server (one stream for cue after cue, closed when long idle).
 // Nothing of the server ever calls into the UI thread directly: the UI thread posts the next cue and, for a
 // wait, blocks until the thread says it has been heard; an async cue the server never played has its alert
 // posted to the UI thread's event loop. Whenever a cue cannot be heard (file damaged, no server, a server
@@ -86,7 +82,7 @@ public:
     static constexpr int wait_cap_msecs = 3000;  // and never holds longer than this in all
     static constexpr int open_limit_msecs = 1000;  // a server that takes longer to open a stream counts as absent
     // Long enough to span the pauses between answers and a child's thinking: a stream opened afresh for a
-    // cue made it start late. A resting stream costs the sound server nothing.
+    // cue made it start late.
     static constexpr int default_idle_close_msecs = 300000;
 
     struct Shared;  // what the UI thread and the player's thread share

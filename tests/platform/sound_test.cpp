@@ -143,8 +143,6 @@ private:
             end_usecs_ = (first ? now_usecs() : end_usecs_) + bytes / frame_ * 1000000 / rate_;
             return bytes;
         }
-        void start() override {}
-        void rest() override {}
         bool alive() override { return !gives_up_; }
         qint64 unheard_usecs() override
         {

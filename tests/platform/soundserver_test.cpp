@@ -165,6 +165,13 @@ protected:
     // Where to look for what is played from now on: a second back, as a freshly started recording may hold
     // the start of a cue before its file had grown past the size read just before play().
     qint64 recording_mark() const { return std::max<qint64>(0, server_->recorded_bytes() - 2 * rate); }
+    // An exercise screen opens: it gets the player ready, and the child reads the problem before the first
+    // answer (a sink running 2 s blocks takes up to one of them to follow a new stream).
+    static void screen_opens(WavCuePlayer &player)
+    {
+        player.prepare();
+        nested_loop(2500);
+    }
     // One line of figures per case, for the note.
     void report(const char *what, int played, int heard, int alerts, int lost) const;
 
@@ -241,6 +248,7 @@ void CueServerTest::wait_plays_to_its_end_and_the_next_cue_cuts_async_off()
     const auto opens = std::make_shared<OpenTimes>();
     auto player = std::make_unique<WavCuePlayer>(QCoreApplication::applicationDirPath(), OpenTimes::timed(opens),
                                                  [&beeps] { ++beeps; });
+    screen_opens(*player);
     const qint64 start = recording_mark();
     QElapsedTimer clock;
     clock.start();
@@ -297,7 +305,9 @@ void CueServerTest::every_cue_is_heard_or_alerts_while_the_server_stands_still()
     QVERIFY(folder.isValid());
     int beeps = 0;
     const auto opens = std::make_shared<OpenTimes>();
+    QVERIFY(write_file(folder.filePath(cue_file_name(Cue::correct)), tone_wav(300, 300)));
     WavCuePlayer player(folder.path(), OpenTimes::timed(opens), [&beeps] { ++beeps; });
+    screen_opens(player);
     constexpr int spacing_msecs = 1000;
     constexpr int cue_msecs = 300;
     constexpr int stopped_cue = 2;       // the server stops 100 ms into this (async) cue
@@ -400,6 +410,8 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
     const auto write_cue = [&](Cue cue, int msecs, double hz) {
         return write_file(folder.filePath(cue_file_name(cue)), tone_wav(msecs, hz));
     };
+    QVERIFY(write_cue(Cue::correct, 300, 500));
+    screen_opens(*player);
     // a first cue opens the stream and is heard
     QVERIFY(write_cue(Cue::wrong, 300, 500));
     player->play(Cue::wrong, PlayMode::wait);
@@ -435,6 +447,7 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
     // a server started again is used by the next cues
     const QString why = server_->start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    screen_opens(*player);  // the next screen
     const qint64 start = recording_mark();
     const QString again = folder.filePath(cue_file_name(Cue::wrong));
     QVERIFY(write_file(again, tone_wav(300, 1600)));
@@ -474,6 +487,7 @@ void LowLatencyCueServerTest::cues_replaced_thousands_of_times_in_the_game_rhyth
     int beeps = 0;
     const auto opens = std::make_shared<OpenTimes>();
     auto player = std::make_unique<WavCuePlayer>(folder.path(), OpenTimes::timed(opens), [&beeps] { ++beeps; });
+    screen_opens(*player);
     const qint64 start = server_->recorded_bytes();
     constexpr int cues = 5000;
     int waits = 0;
