@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/fontthread.h"
 #include "program/screenregistry.h"
+#include "records/earlierdata.h"
 #include "records/learnerlist.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
     const DataFolderChoice data = choose_data_folder(line.data_folder);
+    if (data.source == DataFolderSource::user)
+        copy_earlier_data_files(program_folder(), data.folder);
     // what a copy that died while writing left behind, before any screen reads the files
     LearnerList::tidy_files(data.folder);
     register_all_screens(data.folder);
