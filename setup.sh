@@ -13,6 +13,7 @@ packages=(
   fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-ipafont-gothic fonts-ipafont-mincho
   openbox
   xvfb xauth
+  dpkg-dev lintian appstream desktop-file-utils
 )
 
 as_root() {
