@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,9 @@ void EarlierDataTest::copies_the_data_files_and_leaves_the_source()
     for (const QString &name : names)
         before[name] = file_bytes(program(name));
 
+    // the log says what came from where
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
+        "^copied the data files of an earlier build from .* to .* \\(the originals stay\\): s1seiseki\\.dat, ")));
     QStringList copied = copy_earlier_data_files(program_->path(), user_);
     copied.sort();
     QStringList expected = names;
