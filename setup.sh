@@ -19,7 +19,7 @@ headless_packages=(xvfb xauth x11-utils)
 test_packages=(
   pulseaudio pulseaudio-utils
   openbox
-  dpkg-dev lintian appstream desktop-file-utils
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 as_root() {
