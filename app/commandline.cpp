@@ -32,7 +32,7 @@ CommandLine read_command_line(const QStringList &arguments, ToolkitOptions toolk
                                           .arg(parser.positionalArguments().constFirst())
                                     : parser.errorText();
         line.text = what + QStringLiteral("\nTry 'torupo --help'.\n");
-    } else if (parsed || toolkit == ToolkitOptions::still_there) {
+    } else {
         line.data_folder = parser.value(data_folder);
     }
     return line;

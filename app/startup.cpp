@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ DataFolderChoice choose_data_folder(const QString &given)
     // a folder given by the teacher is never made: a shared folder that is not there should fail, not be faked
     if (choice.source == DataFolderSource::user) {
         std::error_code error;
-        std::filesystem::create_directories(choice.folder.path.toStdString(), error);
+        std::filesystem::create_directories(QFile::encodeName(choice.folder.path).toStdString(), error);
         if (error)
             qCWarning(startup_log).noquote() << "cannot make the data folder" << choice.folder.path << "-"
                                              << QString::fromStdString(error.message());
