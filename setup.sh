@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the program, builds it, then either starts it or runs the tests.
-#   ./setup.sh run    install what is missing, build, start the program
-#   ./setup.sh test   install what is missing, build, run every test through ctest
+#   ./setup.sh run    install what building and running need, build the program, start it
+#   ./setup.sh test   install the test tools too, build everything, run every test through ctest
 # Safe to run again: installed packages are skipped and the build is incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
+# building and running the program
+run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svgwidgets6 qt6-qpa-plugins libgl-dev libxcb1-dev libfontconfig-dev
-  libpulse-dev pulseaudio pulseaudio-utils
+  libpulse-dev
   fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho fonts-ipafont-gothic fonts-ipafont-mincho
-  openbox
-  xvfb xauth
 )
-
-# For the tests alone: the cue tests also start a PipeWire server of their own. Not installed by `run`: on a
-# desktop whose sound server is PulseAudio, the package enables pipewire-pulse's user socket for every login.
-test_packages=(pipewire pipewire-pulse wireplumber)
+# a virtual display, for a machine without one
+headless_packages=(xvfb xauth x11-utils)
+# The tests: private sound servers (PulseAudio, and PipeWire with its PulseAudio service), a window manager,
+# the package's checks. Not installed by `run`: a desktop keeps the one sound server it has.
+test_packages=(
+  pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber
+  openbox
+  dpkg-dev file lintian appstream desktop-file-utils
+)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -25,7 +30,7 @@ as_root() {
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -37,24 +42,46 @@ install_missing() {
 
 build() {
   local dir=$1; shift
+  local targets=()
+  if [ "${1:-}" = --target ]; then targets=(--target "$2"); shift 2; fi
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+}
+
+has_display() { [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; }
+
+# Without a display the program would run unseen until killed: start it on a virtual display, wait for the
+# title window, close it and say what happened.
+try_on_virtual_display() {
+  local title="トルポ　１年生"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    build/bin/torupo & program=$!
+    for _ in $(seq 100); do
+      window=$(xwininfo -root -tree | grep -F "\"$1" | awk "{print \$1}" | head -n1)
+      if [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable; then
+        kill "$program"; wait "$program" 2>/dev/null; exit 0
+      fi
+      kill -0 "$program" 2>/dev/null || exit 1
+      sleep 0.2
+    done
+    kill "$program"; exit 1' _ "$title" \
+    && echo "No display found: the program started on a virtual display, showed its title window and was closed again." \
+      "Run ./setup.sh run (or build/bin/torupo) on a desktop to use it." \
+    || { echo "No display found: on a virtual display the program did not show its title window." >&2; exit 1; }
 }
 
 case "${1:-}" in
   run)
-    install_missing
-    build build
-    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if has_display; then install_missing "${run_packages[@]}"; else install_missing "${run_packages[@]}" "${headless_packages[@]}"; fi
+    build build --target torupo
+    if has_display; then
       exec build/bin/torupo
     else
-      echo "No display found: starting the program in a virtual X display (xvfb-run)."
-      exec xvfb-run -a -s "-screen 0 1024x768x24" build/bin/torupo
+      try_on_virtual_display
     fi
     ;;
   test)
-    packages+=("${test_packages[@]}")
-    install_missing
+    install_missing "${run_packages[@]}" "${headless_packages[@]}" "${test_packages[@]}"
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     if [ "${TORUPO_SANITIZE:-1}" = 1 ]; then

@@ -1,8 +1,27 @@
 #include "app/datafolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString DataFolder::file(const QString &name) const
 {
     return QDir(path).filePath(name);
+}
+
+DataFolderChoice pick_data_folder(const QString &given, const QString &program_folder, const QString &xdg_data_home,
+                                  const QString &home)
+{
+    if (!given.isEmpty())
+        return {DataFolder{QDir::cleanPath(QDir(given).absolutePath())}, DataFolderSource::option};
+    if (QFileInfo::exists(QDir(program_folder).filePath(portable_marker)))
+        return {DataFolder{program_folder}, DataFolderSource::portable};
+    const QString base = QDir::isAbsolutePath(xdg_data_home) ? xdg_data_home
+                                                             : QDir(home).filePath(QStringLiteral(".local/share"));
+    return {DataFolder{QDir::cleanPath(QDir(base).filePath(QStringLiteral("torupo")))}, DataFolderSource::user};
+}
+
+QString pick_cue_folder(const QString &program_folder, const QString &installed)
+{
+    const QString folder = QDir::cleanPath(QDir(program_folder).filePath(installed));
+    return QFileInfo(folder).isDir() ? folder : program_folder;
 }

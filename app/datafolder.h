@@ -10,3 +10,28 @@ struct DataFolder
 
     QString file(const QString &name) const;
 };
+
+// Why start-up took the folder it took.
+enum class DataFolderSource {
+    option,    // --data-folder: a class's shared folder
+    portable,  // a file "portable" beside the executable: the program's own folder (a USB stick)
+    user,      // the user's data folder, $XDG_DATA_HOME/torupo
+};
+
+struct DataFolderChoice
+{
+    DataFolder folder;
+    DataFolderSource source;
+};
+
+// The marker that keeps the data beside the executable.
+inline const QString portable_marker = QStringLiteral("portable");
+
+// given: the --data-folder value, empty when absent; xdg_data_home and home: the environment's values.
+// A relative XDG_DATA_HOME counts as unset, as the base directory rules say.
+DataFolderChoice pick_data_folder(const QString &given, const QString &program_folder, const QString &xdg_data_home,
+                                  const QString &home);
+
+// Where seikai.wav and matigai.wav lie: the installed data folder, `installed` relative to the executable's folder,
+// when it exists; otherwise the executable's folder (a build tree, a program folder on a USB stick).
+QString pick_cue_folder(const QString &program_folder, const QString &installed);

@@ -2,14 +2,32 @@
 
 #include "app/appstate.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(settings_log, "torupo.settings")
 
 namespace {
 
 QString key() { return QStringLiteral("password/seiseki_siyou"); }
+
+// QSettings tells only a kind of failure: the file's or its folder's own answer gives the system's words.
+QString write_failure(const QSettings &settings)
+{
+    if (settings.status() == QSettings::FormatError)
+        return QStringLiteral("the file is not in the settings format");
+    const QFileInfo file(settings.fileName());
+    const QString asked = file.exists() ? file.filePath() : file.absolutePath();
+    if (::access(QFile::encodeName(asked).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("the file could not be written in full (a full disk or a file size limit)");
+}
 
 } // namespace
 
@@ -39,8 +57,8 @@ bool save_settings(const AppState &state)
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
-    qCWarning(settings_log).noquote() << "cannot write the setting to" << settings.fileName() << "- status"
-                                      << settings.status();
+    qCWarning(settings_log).noquote() << "cannot write the setting to" << settings.fileName() << "-"
+                                      << write_failure(settings);
     // QSettings keeps the unwritten value for the whole process: put back what is really stored,
     // so a later load_settings reads the truth
     if (before.isValid())

@@ -11,20 +11,37 @@
 #include "platform/process.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <filesystem>
+
+Q_LOGGING_CATEGORY(startup_log, "torupo.startup")
 
 QString program_folder()
 {
     return QCoreApplication::applicationDirPath();
 }
 
-DataFolder choose_data_folder()
+DataFolderChoice choose_data_folder(const QString &given)
 {
-    return DataFolder{program_folder()};
+    const DataFolderChoice choice = pick_data_folder(given, program_folder(), qEnvironmentVariable("XDG_DATA_HOME"),
+                                                     QDir::homePath());
+    // a folder given by the teacher is never made: a shared folder that is not there should fail, not be faked
+    if (choice.source == DataFolderSource::user) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(choice.folder.path).toStdString(), error);
+        if (error)
+            qCWarning(startup_log).noquote() << "cannot make the data folder" << choice.folder.path << "-"
+                                             << QString::fromStdString(error.message());
+    }
+    return choice;
 }
 
 QString cue_folder()
 {
-    return program_folder();
+    return pick_cue_folder(program_folder(), QStringLiteral(TORUPO_CUES_FROM_PROGRAM));
 }
 
 void start_program()

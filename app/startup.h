@@ -7,10 +7,12 @@
 // The executable's folder.
 QString program_folder();
 
-// The folder of the learner list and the records files, chosen once at start-up: the program folder.
-DataFolder choose_data_folder();
+// The folder of the learner list and the records files, chosen once at start-up: `given` (--data-folder), the
+// program folder when a "portable" file stands beside the executable, else the user's data folder, made here.
+DataFolderChoice choose_data_folder(const QString &given = QString());
 
-// The folder of the cue files seikai.wav and matigai.wav: the program folder, where the build puts them.
+// The folder of the cue files seikai.wav and matigai.wav: the installed data folder (<prefix>/share/torupo),
+// or the program folder of a build tree or a portable copy; never the current folder.
 QString cue_folder();
 
 // Reads the setting and opens the title screen; the screens are registered first, with the data folder.

@@ -1,21 +1,52 @@
+#include "app/commandline.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "platform/fontthread.h"
 #include "program/screenregistry.h"
+#include "records/earlierdata.h"
 #include "records/learnerlist.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+QStringList arguments_of(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int print(const CommandLine &line)
+{
+    std::fputs(line.text.toLocal8Bit().constData(), line.action == CommandLine::Action::fail ? stderr : stdout);
+    return line.action == CommandLine::Action::fail ? 2 : 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before the toolkit looks for a display
+    if (const CommandLine early = read_command_line(arguments_of(argc, argv), ToolkitOptions::still_there);
+        early.action != CommandLine::Action::start)
+        return print(early);
     begin_reading_fonts();
     QApplication app(argc, argv);
+    const CommandLine line = read_command_line(QApplication::arguments(), ToolkitOptions::removed);
+    if (line.action != CommandLine::Action::start)
+        return print(line);
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
-    const DataFolder data = choose_data_folder();
+    const DataFolderChoice data = choose_data_folder(line.data_folder);
+    if (data.source == DataFolderSource::user)
+        copy_earlier_data_files(program_folder(), data.folder);
     // what a copy that died while writing left behind, before any screen reads the files
-    LearnerList::tidy_files(data);
-    register_all_screens(data);
+    LearnerList::tidy_files(data.folder);
+    register_all_screens(data.folder);
     start_program();
     const int code = QApplication::exec();
     screens().reset();

@@ -96,15 +96,17 @@ FileResult FileResult::failed(FileProblem problem, const QString &error)
     return {false, problem, error};
 }
 
-std::optional<QByteArray> read_whole_file(const QString &path)
+std::optional<QByteArray> read_whole_file(const QString &path, QString *why)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError)
+        return bytes;
+    if (why)
+        *why = file.errorString();
+    return std::nullopt;
 }
 
 FileResult write_whole_file(const QString &path, const QByteArray &bytes)
@@ -153,7 +155,7 @@ DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool
     lock_.setStaleLockTime(stale_lock_ms);
     held_ = try_lock(wait, stop);
     if (!held_)
-        qCWarning(data_files_log).noquote() << "cannot lock" << path << "- error" << lock_.error();
+        qCWarning(data_files_log).noquote() << "cannot lock" << path << "-" << failure().error;
 }
 
 bool DataFileLock::try_lock(int wait, const std::atomic_bool *stop)
@@ -180,11 +182,19 @@ FileResult DataFileLock::failure() const
     case QLockFile::LockFailedError:
         return FileResult::failed(FileProblem::busy, QStringLiteral("the lock is held by another process"));
     case QLockFile::PermissionError:
-        return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the lock file cannot be created"));
     case QLockFile::UnknownError:
         break;
     }
-    // QLockFile gives no reason: a full disk is told as such, anything else as a plain failure
+    // QLockFile keeps the system's reason to itself: the folder's own answer gives it again, in the system's words
+    // (a shared folder that is not there, one that may not be written)
+    const QString where = QStringLiteral("the lock file cannot be made in ") + folder_ + QStringLiteral(": ");
+    if (::access(QFile::encodeName(folder_).constData(), W_OK) != 0) {
+        const int error = errno;
+        return FileResult::failed(problem_of(error), where + QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (lock_.error() == QLockFile::PermissionError)
+        return FileResult::failed(FileProblem::not_permitted, where + QString::fromLocal8Bit(std::strerror(EACCES)));
+    // a full disk is told as such, anything else as a plain failure
     if (QStorageInfo(folder_).bytesAvailable() == 0)
         return FileResult::failed(FileProblem::disk_full, QStringLiteral("no room for the lock file"));
     return FileResult::failed(FileProblem::other, QStringLiteral("the lock file cannot be written"));

@@ -36,8 +36,8 @@ struct FileResult
     static FileResult failed(FileProblem problem, const QString &error);
 };
 
-// The whole file; nothing when it does not exist or cannot be read.
-std::optional<QByteArray> read_whole_file(const QString &path);
+// The whole file; nothing when it does not exist or cannot be read, and then `why` gets the system's words.
+std::optional<QByteArray> read_whole_file(const QString &path, QString *why = nullptr);
 
 // Replaces the file's content with `bytes` through a temporary file "<path>.XXXXXX" in the same folder
 // that is renamed over the old one, so a failure or a crash at any moment leaves the old file whole.

@@ -74,7 +74,9 @@ FileResult LearnerList::reread()
     const std::optional<ParsedLearners> read = read_file();
     if (!read) {
         // rewriting a list that could not be read would lose its learners
-        qCWarning(data_files_log).noquote() << "cannot read" << list_path();
+        QString why;
+        read_whole_file(list_path(), &why);  // for the log: the first try's reason is not kept
+        qCWarning(data_files_log).noquote() << "cannot read" << list_path() << "-" << why;
         return FileResult::failed(FileProblem::not_permitted, QStringLiteral("the learner list cannot be read"));
     }
     take(read);

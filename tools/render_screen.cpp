@@ -1,10 +1,11 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
-//               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...]
+//               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...] [data=DIR]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
 // answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
-// numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows.
+// numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows. data: the data folder,
+// as --data-folder gives it to the program.
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     ScriptThenClock random;
     std::optional<MessageAnswer> box_answer;
     QString typed;
+    QString data_folder;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -105,6 +107,8 @@ int main(int argc, char *argv[])
             wait_ms = value.toInt();
         else if (key == QLatin1String("answer"))
             box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
+        else if (key == QLatin1String("data"))
+            data_folder = value;
         else if (key == QLatin1String("draws")) {
             for (const QString &draw : value.split(QLatin1Char(',')))
                 random.draws.append(draw.toDouble());
@@ -113,7 +117,7 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown option ") + option);
     }
 
-    register_all_screens(choose_data_folder());  // the exercises fill the catalogue here
+    register_all_screens(choose_data_folder(data_folder).folder);  // the exercises fill the catalogue here
     state.exercise_name = catalogue_entry(state.exercise_index).list_text;
     const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();

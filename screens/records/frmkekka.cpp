@@ -10,6 +10,7 @@
 #include "screens/records/recordstexts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -168,6 +169,9 @@ void frmkekka::make_controls()
     lblkotowari->hide();
     connect(txtnamae, &QLineEdit::inputRejected, lblkotowari, &QWidget::show);
     connect(txtnamae, &QLineEdit::textEdited, lblkotowari, &QWidget::hide);
+    lblbasyo = named(new QLabel(area), QStringLiteral("lblbasyo"));
+    lblbasyo->setFont(pgothic(8));
+    lblbasyo->setTextInteractionFlags(Qt::TextSelectableByMouse);  // to be copied into a file manager
     colour_button(cmdkesu, QColor(0xFF, 0xFF, 0x00));
     colour_button(cmdok, QColor(0x00, 0xFF, 0x00));
     set_default_button(cmdok);
@@ -178,9 +182,19 @@ void frmkekka::make_controls()
     place_control(lblkotowari, 300, 18, 300, 41);
     place_control(cmdkesu, 100, 40, 250, 360);
     place_control(cmdok, 100, 40, 400, 360);
+    place_control(lblbasyo, 580, 16, 30, 408);
+    show_folder(records_->folder().path);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { ok_steps(); });
     connect(cmdkesu, &QPushButton::clicked, this, [this] { erase_steps(); });
+}
+
+void frmkekka::show_folder(const QString &folder)
+{
+    const QString whole = records_texts::folder_note(QDir::toNativeSeparators(folder));
+    // a deep folder keeps both ends readable; the whole path is in the tooltip
+    lblbasyo->setText(QFontMetrics(lblbasyo->font()).elidedText(whole, Qt::ElideMiddle, lblbasyo->width()));
+    lblbasyo->setToolTip(whole);
 }
 
 void frmkekka::make_menus()

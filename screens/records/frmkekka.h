@@ -40,6 +40,7 @@ public:
     QLabel *lblnamae = nullptr;
     QLineEdit *txtnamae = nullptr;
     QLabel *lblkotowari = nullptr;  // shown under the name box when it refuses a character
+    QLabel *lblbasyo = nullptr;     // the folder the records are kept in, small at the foot
     QPushButton *cmdkesu = nullptr;
     QPushButton *cmdok = nullptr;
     QAction *mnukesu = nullptr;
@@ -53,6 +54,7 @@ protected:
 private:
     void make_controls();
     void make_menus();
+    void show_folder(const QString &folder);
     void set_up_grid();
     void show_rows(const QList<RecordRow> &rows);
     void set_name_box(const QString &name);

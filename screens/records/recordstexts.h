@@ -29,6 +29,8 @@ inline QString help_title() { return QStringLiteral("成績について"); }
 inline QString erase_question() { return QStringLiteral("せいせきをけしていいですか。"); }
 inline QString erase_title() { return QStringLiteral("とるぽ１ねん"); }
 inline QString refused_character() { return QStringLiteral("この文字はつかえません"); }
+// for the teacher: where to find the files to back them up
+inline QString folder_note(const QString &folder) { return QStringLiteral("成績の保存先：") + folder; }
 
 inline QString save_failed(FileProblem problem)
 {

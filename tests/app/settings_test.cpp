@@ -131,7 +131,8 @@ void SettingsTest::failed_save_is_told_and_changes_nothing()
     rlimit none = old_limit;
     none.rlim_cur = 0;
     setrlimit(RLIMIT_FSIZE, &none);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write the setting to .*")));
+    // in words, never a bare status number
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write the setting to \\S+ - [^0-9]+$")));
     state.records_enabled = !stored;
     const bool saved = save_settings(state);
     setrlimit(RLIMIT_FSIZE, &old_limit);

@@ -1,3 +1,5 @@
+#include "app/commandline.h"
+#include "app/startup.h"
 #include "records/recordsformat.h"
 #include "records/recordssession.h"
 #include "recordsfixtures.h"
@@ -69,11 +71,16 @@ QStringList names(const QList<RecordRow> &rows)
 QStringList numbered_names(int first, int last) { return names(numbered_rows(first, last)); }
 
 // The helper copy that the two-process test starts: `cycles` drills, each stored as the score screen stores it,
-// then named and saved again as OK does. Exit code 0 when every save succeeded.
-int run_copy(const QString &folder, const QString &tag, int cycles)
+// then named and saved again as OK does. Its data folder comes from `program_arguments` as the program's own
+// start-up takes it. Exit code 0 when every save succeeded.
+int run_copy(const QStringList &program_arguments, const QString &tag, int cycles)
 {
+    const CommandLine line = read_command_line(program_arguments, ToolkitOptions::removed);
+    if (line.action != CommandLine::Action::start)
+        return 3;
+    const DataFolder folder = choose_data_folder(line.data_folder).folder;
     for (int n = 1; n <= cycles; ++n) {
-        StoredDrill stored = store_drill_result(RecordsFile(DataFolder{folder}, QString()),
+        StoredDrill stored = store_drill_result(RecordsFile(folder, QString()),
                                                 drill_named(tag + QString::number(n)));
         if (!stored.saved.file.ok)
             return 1;
@@ -241,7 +248,8 @@ void RecordsMergeTest::lock_of_a_dead_copy_is_taken_over()
     QVERIFY(!QFile::exists(lock_path));
 }
 
-// Two real processes, each finishing drills as fast as it can on the same file.
+// Two real processes, each finishing drills as fast as it can on the same file: two PCs given one shared folder
+// with --data-folder.
 void RecordsMergeTest::two_processes_saving_at_once_lose_nothing()
 {
     QVERIFY(write_file(shared(), "0\r\n"));
@@ -251,7 +259,8 @@ void RecordsMergeTest::two_processes_saving_at_once_lose_nothing()
     for (int i = 0; i < 2; ++i) {
         copies[i].setProcessChannelMode(QProcess::ForwardedChannels);
         copies[i].start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--copy"), folder_.path, tags[i], QString::number(cycles)});
+                        {QStringLiteral("--copy"), tags[i], QString::number(cycles), QStringLiteral("--data-folder"),
+                         folder_.path});
     }
     for (QProcess &copy : copies) {
         QVERIFY(copy.waitForFinished(-1));
@@ -272,13 +281,18 @@ void RecordsMergeTest::two_processes_saving_at_once_lose_nothing()
                 in_file << name;
         QCOMPARE(in_file, own);
     }
+    // nothing went to the copies' own data folder
+    const QDir user(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/torupo"));
+    QVERIFY(!user.exists(QStringLiteral("s1seiseki.dat")));
 }
 
 int main(int argc, char *argv[])
 {
-    if (argc == 5 && std::strcmp(argv[1], "--copy") == 0) {
+    if (argc > 3 && std::strcmp(argv[1], "--copy") == 0) {
         QCoreApplication app(argc, argv);
-        return run_copy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+        const QStringList arguments = QCoreApplication::arguments();
+        // what follows the tag and the number of drills is a command line of the program
+        return run_copy(QStringList{arguments[0]} + arguments.mid(4), arguments[2], arguments[3].toInt());
     }
     QCoreApplication app(argc, argv);
     RecordsMergeTest test;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void erase_leaves_count_zero();
     void failed_write_keeps_old_file_data();
     void failed_write_keeps_old_file();
+    void missing_folder_is_told_in_words();
     void leftovers_only_of_the_file_written_go();
     void save_past_the_file_size_limit_data();
     void save_past_the_file_size_limit();
@@ -387,6 +388,19 @@ void RecordsTableTest::failed_write_keeps_old_file()
     }
     // no half-written temporary file and no lock is left beside it
     QCOMPARE(files(), QStringList{QStringLiteral("s1seiseki.dat")});
+}
+
+// A shared folder that is not there (a server not mounted): the log says so in the system's words.
+void RecordsTableTest::missing_folder_is_told_in_words()
+{
+    RecordsFile records(DataFolder{path(QStringLiteral("not mounted"))}, QString());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^cannot lock .*/not mounted/s1seiseki\\.dat - the lock file "
+                                                           "cannot be made in .*/not mounted: No such file or directory$")));
+    const FileResult erased = records.erase();
+    QVERIFY(!erased.ok);
+    QCOMPARE(erased.problem, FileProblem::not_permitted);
+    QVERIFY(!QDir(path(QStringLiteral("not mounted"))).exists());
 }
 
 // Only temporaries of our naming beside the file being written go, whatever characters its name holds.

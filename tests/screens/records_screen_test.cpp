@@ -8,6 +8,7 @@
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "screens/records/frmkekka.h"
+#include "screens/records/recordstexts.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void failed_save_is_reported_and_keeps_the_file();
     void disk_full_is_told_as_such();
     void title_button_only_reads();
+    void foot_shows_the_data_folder_data();
+    void foot_shows_the_data_folder();
 
 private:
     QTemporaryDir folder_;
@@ -630,6 +633,36 @@ void RecordsScreenTest::title_button_only_reads()
     QVERIFY(!records_screen());
     QCOMPARE(file_bytes(shared_file), before);
     QCOMPARE(env.ends, 0);
+}
+
+void RecordsScreenTest::foot_shows_the_data_folder_data()
+{
+    QTest::addColumn<QString>("subfolder");
+    QTest::newRow("short") << QString();
+    QTest::newRow("deeper than the window is wide")
+        << QStringLiteral("学校/1年1組/").repeated(12) + QStringLiteral("せいせき");
+}
+
+// Where the records are kept, for the teacher who backs them up: small, under the buttons, the whole path at hand.
+void RecordsScreenTest::foot_shows_the_data_folder()
+{
+    QFETCH(QString, subfolder);
+    const QString folder = subfolder.isEmpty() ? folder_.path() : QDir(folder_.path()).filePath(subfolder);
+    QVERIFY(QDir().mkpath(folder));
+    use_data_folder(folder);
+    ScreenTestEnv env;
+    end_drill_with_records(QStringLiteral("たしざん"), 3);
+    auto *screen = records_screen();
+    QVERIFY(screen);
+    const QString note = records_texts::folder_note(folder);
+    QCOMPARE(screen->lblbasyo->toolTip(), note);
+    const QString shown = screen->lblbasyo->text();
+    QVERIFY(shown.startsWith(records_texts::folder_note(QString())));
+    QVERIFY(shown.endsWith(folder.right(8)));  // the end of a deep path stays readable
+    QVERIFY(QFontMetrics(screen->lblbasyo->font()).horizontalAdvance(shown) <= screen->lblbasyo->width());
+    QVERIFY(screen->lblbasyo->geometry().top() >= screen->cmdok->geometry().bottom());
+    QVERIFY(screen->lblbasyo->font().pointSize() < screen->cmdok->font().pointSize());
+    verify_inside_client_area(screen, {screen->lblbasyo});
 }
 
 QTEST_MAIN(RecordsScreenTest)

@@ -32,7 +32,7 @@ QString &pinned_data_folder()
 void register_screens()
 {
     const QString &pinned = pinned_data_folder();
-    register_all_screens(pinned.isEmpty() ? choose_data_folder() : DataFolder{pinned});
+    register_all_screens(pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned});
 }
 
 } // namespace

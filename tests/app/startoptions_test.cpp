@@ -1,0 +1,178 @@
+#include "app/commandline.h"
+#include "app/datafolder.h"
+#include "app/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What the command line asks, which data folder start-up takes and where the cue files are read from.
+class StartOptionsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void command_line_data();
+    void command_line();
+    void data_folder_choice_data();
+    void data_folder_choice();
+    void user_folder_is_made_and_a_given_one_is_not();
+    void cue_folder_data();
+    void cue_folder();
+};
+
+void StartOptionsTest::command_line_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<ToolkitOptions>("toolkit");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("data_folder");
+    QTest::addColumn<QString>("text_has");
+
+    using A = CommandLine::Action;
+    const auto still = ToolkitOptions::still_there;
+    const auto removed = ToolkitOptions::removed;
+    QTest::newRow("nothing") << QStringList{} << removed << A::start << QString() << QString();
+    QTest::newRow("data folder") << QStringList{QStringLiteral("--data-folder"), QStringLiteral("/srv/class 1")}
+                                 << removed << A::start << QStringLiteral("/srv/class 1") << QString();
+    QTest::newRow("data folder with =") << QStringList{QStringLiteral("--data-folder=/srv/1組")} << removed
+                                        << A::start << QStringLiteral("/srv/1組") << QString();
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << still << A::print << QString()
+                          << QStringLiteral("--data-folder <folder>");
+    QTest::newRow("help names the program") << QStringList{QStringLiteral("-h")} << still << A::print << QString()
+                                            << QStringLiteral("Usage: torupo");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << still << A::print << QString()
+                             << QStringLiteral("torupo " TORUPO_VERSION);
+    // the toolkit's own options are still in argv before the application exists: no complaint then
+    QTest::newRow("toolkit option before") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
+                                           << still << A::start << QString() << QString();
+    QTest::newRow("help after a toolkit option")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")} << still
+        << A::print << QString() << QStringLiteral("--version");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--records")} << removed << A::fail << QString()
+                                    << QStringLiteral("records");
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("s1seiseki.dat")} << removed << A::fail
+                                    << QString() << QStringLiteral("s1seiseki.dat");
+    QTest::newRow("data folder without value") << QStringList{QStringLiteral("--data-folder")} << removed
+                                               << A::fail << QString() << QStringLiteral("data-folder");
+}
+
+void StartOptionsTest::command_line()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(ToolkitOptions, toolkit);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, data_folder);
+    QFETCH(QString, text_has);
+    arguments.prepend(QStringLiteral("torupo"));
+    const CommandLine line = read_command_line(arguments, toolkit);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.data_folder, data_folder);
+    QVERIFY2(line.text.contains(text_has), qPrintable(line.text));
+    if (action == CommandLine::Action::fail)
+        QVERIFY(line.text.contains(QStringLiteral("torupo --help")));
+}
+
+void StartOptionsTest::data_folder_choice_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<QString>("xdg_data_home");
+    QTest::addColumn<QString>("expected");  // "<program>" stands for the program folder
+    QTest::addColumn<DataFolderSource>("source");
+
+    const QString home = QStringLiteral("/home/sensei");
+    QTest::newRow("option beats the marker") << QStringLiteral("/srv/class") << true << QStringLiteral("/x")
+                                             << QStringLiteral("/srv/class") << DataFolderSource::option;
+    QTest::newRow("option, relative") << QStringLiteral("class/../1組") << false << QString()
+                                      << QDir::current().filePath(QStringLiteral("1組")) << DataFolderSource::option;
+    QTest::newRow("marker beats XDG") << QString() << true << QStringLiteral("/xdg")
+                                      << QStringLiteral("<program>") << DataFolderSource::portable;
+    QTest::newRow("XDG set") << QString() << false << QStringLiteral("/xdg/data")
+                             << QStringLiteral("/xdg/data/torupo") << DataFolderSource::user;
+    QTest::newRow("XDG unset") << QString() << false << QString() << home + QStringLiteral("/.local/share/torupo")
+                               << DataFolderSource::user;
+    QTest::newRow("XDG relative counts as unset") << QString() << false << QStringLiteral("data") << home
+        + QStringLiteral("/.local/share/torupo") << DataFolderSource::user;
+}
+
+void StartOptionsTest::data_folder_choice()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, marker);
+    QFETCH(QString, xdg_data_home);
+    QFETCH(QString, expected);
+    QFETCH(DataFolderSource, source);
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    if (marker) {
+        QFile file(QDir(program.path()).filePath(QStringLiteral("portable")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // the data files an earlier build left beside the program are no marker
+    QVERIFY(QFile(QDir(program.path()).filePath(QStringLiteral("s1seiseki.dat"))).open(QIODevice::WriteOnly));
+
+    const DataFolderChoice choice =
+        pick_data_folder(given, program.path(), xdg_data_home, QStringLiteral("/home/sensei"));
+    QCOMPARE(choice.folder.path, expected.replace(QStringLiteral("<program>"), program.path()));
+    QCOMPARE(choice.source, source);
+}
+
+// The real start-up path: the user folder under this test's own XDG_DATA_HOME is made; a given folder never is.
+void StartOptionsTest::user_folder_is_made_and_a_given_one_is_not()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(base.path()).filePath(QStringLiteral("deep/data")).toLocal8Bit());
+    const DataFolderChoice user = choose_data_folder();
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(user.source, DataFolderSource::user);
+    QCOMPARE(user.folder.path, base.path() + QStringLiteral("/deep/data/torupo"));
+    QVERIFY(QDir(user.folder.path).exists());
+
+    const QString absent = QDir(base.path()).filePath(QStringLiteral("server/class"));
+    const DataFolderChoice given = choose_data_folder(absent);
+    QCOMPARE(given.source, DataFolderSource::option);
+    QCOMPARE(given.folder.path, absent);
+    QVERIFY(!QDir(absent).exists());
+}
+
+void StartOptionsTest::cue_folder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("installed") << QStringLiteral("usr/bin") << QStringLiteral("usr/share/torupo")
+                               << QStringLiteral("usr/share/torupo");
+    QTest::newRow("build tree") << QStringLiteral("build/bin") << QStringLiteral("build/share")
+                                << QStringLiteral("build/bin");
+    QTest::newRow("program folder alone") << QStringLiteral("stick") << QString() << QStringLiteral("stick");
+}
+
+void StartOptionsTest::cue_folder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, made);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir top(root.path());
+    QVERIFY(top.mkpath(program));
+    if (!made.isEmpty())
+        QVERIFY(top.mkpath(made));
+    // the current folder holds cue files of its own: they are never the ones taken
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(top.filePath(program));
+    QVERIFY(QFile(QStringLiteral("seikai.wav")).open(QIODevice::WriteOnly));
+    const QString found = pick_cue_folder(top.filePath(program), QStringLiteral("../share/torupo"));
+    QDir::setCurrent(before);
+    QCOMPARE(found, top.filePath(expected));
+    // and the program under test, a build tree's, reads them from its own folder
+    QCOMPARE(::cue_folder(), QCoreApplication::applicationDirPath());
+}
+
+QTEST_GUILESS_MAIN(StartOptionsTest)
+#include "startoptions_test.moc"
