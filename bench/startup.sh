@@ -8,6 +8,7 @@
 # ratios to them are printed too.
 # Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 9] [program, <build>/bin/torupo]
 set -euo pipefail
+. "$(dirname "$0")/xvfb.sh"
 build=${1:-build}
 size=${2:-1024x768}
 runs=${3:-9}
@@ -19,14 +20,12 @@ for f in "$watch" "$bare" "$program"; do
 done
 command -v openbox >/dev/null || echo "openbox is not installed: only the runs without a window manager" >&2
 
-display=:$((60 + RANDOM % 9))
 work=$(mktemp -d)
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb "${size}x24"
 wm=
 trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config  # a first start: records off
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data  # a first start: records off
 settle_ms=1500
 
 measure() {  # label, program and its arguments: one line per run into $work/<label>

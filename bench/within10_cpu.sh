@@ -4,14 +4,13 @@
 # the same start-up, so their difference is what playing costs.
 # Usage: bench/within10_cpu.sh [build folder] [seconds]
 set -euo pipefail
+. "$(dirname "$0")/xvfb.sh"
 build=${1:-build}
 seconds=${2:-30}
 tool="$build/tools/render_screen"
 [ -x "$tool" ] || { echo "build the project first ($tool is missing)" >&2; exit 2; }
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb 1920x1080x24
 shots=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$shots"' EXIT
 sleep 1
