@@ -29,6 +29,7 @@ constexpr int whole_start_msecs = 3000;  // a sound's start handed over at once,
                                          // is with the server whole before it plays, so no gap can open in it
 constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
 constexpr qint64 heard_poll_usecs = 5000;
+constexpr int tail_guard_msecs = 120;  // how long a sound is still followed after the server said it ended
 constexpr int drop_limit_msecs = 500;   // a server that takes longer to drop a sound counts as gone
 constexpr int stop_limit_msecs = 1000;  // how long the end of the program waits for the player's thread
 
@@ -476,8 +477,12 @@ WavCuePlayer::Shared::Outcome WavCuePlayer::Shared::play_out(std::unique_lock<st
         lock.unlock();
         const qint64 unheard = stream.unheard_usecs();
         lock.lock();
-        if (unheard == 0)
+        if (unheard == 0) {
+            // Some servers (PipeWire) report the end a quantum or two early: a wait that returned then had the
+            // end of its cue overwritten by the next one.
+            changed.wait_for(lock, milliseconds(tail_guard_msecs), [&] { return superseded(cue); });
             return Outcome::heard;
+        }
         if (unheard < 0)
             return Outcome::failed;
         changed.wait_for(lock, microseconds(std::min(unheard, heard_poll_usecs)), [&] { return superseded(cue); });
