@@ -26,7 +26,7 @@ using std::chrono::milliseconds;
 constexpr int lead_msecs = 250;  // how much sound the server is asked to keep ahead of what is heard: it sets
                                  // the device's latency, so a cue starts promptly
 constexpr int whole_start_msecs = 3000;  // a sound's start handed over at once, beyond the lead: a cue (< 1 s)
-                                         // is with the server whole before it plays, so no gap can open in it
+                                         // goes to the server in one write, so no gap can open in it
 constexpr int step_msecs = 10;   // how often a sound being handed over looks for room, and for being cut off
 constexpr qint64 heard_poll_usecs = 5000;
 constexpr int tail_guard_msecs = 120;  // how long a sound is still followed after the server said it ended
