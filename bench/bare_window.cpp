@@ -1,8 +1,9 @@
 // The yardsticks of the start-up benchmark: a bare Qt Widgets window as large as the display, nothing else;
 // with the argument "hello", the same window showing the usual first line of a program, "Hello, world!" (what any
 // window with text costs: the font configuration, the font database, a face); with "text", one line of Japanese
-// instead (a Japanese face as well).
+// instead, in the program's face (the yardstick: no screen with text can come nearer than that).
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -21,6 +22,11 @@ int main(int argc, char *argv[])
                                 &window);
         line->setGeometry(window.rect());
         line->setAlignment(Qt::AlignCenter);
+        if (japanese) {
+            // the face and size of the title screen's heading
+            QFont face(QStringLiteral("BIZ UDGothic"), 24, QFont::Bold);
+            line->setFont(face);
+        }
     }
     window.show();
     return QApplication::exec();
