@@ -102,3 +102,9 @@ void fit_font(QLabel *label, double points, int left_limit, int right_limit)
         label->setFont(font);
     }
 }
+
+void fit_answer(QLabel *answer, double points, const QLabel *equals, int client_width)
+{
+    // a gap of a twentieth of the sign's height keeps "=" and the first digit apart
+    fit_font(answer, points, text_ink(equals).right() + equals->height() / 20, client_width - 1);
+}

@@ -42,3 +42,7 @@ void shift_text_inside(QLabel *label, int left_limit, int right_limit);
 // A label's font at `points`, or smaller where its text would reach past its own edges or past `left_limit` or
 // `right_limit` (in its parent's pixels): a long answer shrinks rather than runs over its neighbours.
 void fit_font(QLabel *label, double points, int left_limit = INT_MIN, int right_limit = INT_MAX);
+
+// The answer of a problem line at `points`, or smaller where it would reach back over `equals` ("=") or past the
+// window's right edge (`client_width`).
+void fit_answer(QLabel *answer, double points, const QLabel *equals, int client_width);

@@ -217,8 +217,7 @@ void frmtasu3::show_answer(const QString &answer)
 {
     lblkotae->setText(answer);
     // A two-digit answer shrinks rather than run past "＝" or the window's edge (5:4 moves the label in).
-    fit_font(lblkotae, scaled_font(scale_, lblkotae_design.font), text_ink(lblha).right() + lblha->height() / 20,
-             client_size(this).width() - 1);
+    fit_answer(lblkotae, scaled_font(scale_, lblkotae_design.font), lblha, client_size(this).width());
 }
 
 void frmtasu3::click_number(int clicked)

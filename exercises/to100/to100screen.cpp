@@ -220,7 +220,7 @@ void frm1nentasu2::show_answer()
 {
     lblkotae->setText(engine_.answer_text());
     // A long answer shrinks to stay right of "=" and inside the window.
-    fit_font(lblkotae, answer_points_, text_ink(lblha).right() + lblha->height() / 20, client_.width() - 1);
+    fit_answer(lblkotae, answer_points_, lblha, client_.width());
 }
 
 bool frm1nentasu2::preview_key(QKeyEvent *event)
