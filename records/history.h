@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/datafolder.h"
+#include "records/datafile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The answer history: every answer a pupil gives, one line each, appended and never trimmed, in the data folder
+// beside the records files. A CSV file (UTF-8, header line) that a spreadsheet opens as it is.
+
+struct AnswerLine
+{
+    QDateTime time;          // local time of the answer, to the second
+    QString learner;         // empty: everybody
+    QString exercise;        // the catalogue entry's list text
+    int problem_number = 0;  // 1..10
+    QString problem;         // as shown, "8＋5"
+    QString answer;          // as given, "13"
+    bool right = false;
+    bool first_try = true;   // the first answer to this problem in this drill
+    double seconds = 0.0;    // from the problem shown (or the answer before) to this answer
+    bool counted = false;    // this answer earned the problem's 10 points on the score screen
+};
+
+inline const QString history_file_name = QStringLiteral("torupo-history.csv");
+
+struct HistoryRead
+{
+    QList<AnswerLine> lines;  // in file order
+    int skipped = 0;          // damaged lines left out
+};
+
+// Reads the whole history; a missing file is an empty history, a damaged line is skipped.
+HistoryRead read_history(const DataFolder &folder);
+// Appends one line under the file's lock; a line is written whole or not at all.
+FileResult append_history(const DataFolder &folder, const AnswerLine &line);
