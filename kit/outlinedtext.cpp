@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -53,20 +55,53 @@ void draw_outlined_text(QPainter &painter, QPointF baseline, const QString &text
 void OutlinedLabel::set_background(QColor background)
 {
     background_ = background;
+    drawn_ = QPixmap();
     update();
+}
+
+void OutlinedLabel::changeEvent(QEvent *event)
+{
+    // font, colours, enabled state, style: whatever changes the look
+    drawn_ = QPixmap();
+    QLabel::changeEvent(event);
 }
 
 void OutlinedLabel::paintEvent(QPaintEvent *event)
 {
-    const QColor fill = palette().color(QPalette::WindowText);
-    if (!background_ || text().isEmpty() || !needs_rim(fill, *background_)) {
+    // Only a plain line is kept as a picture; anything else QLabel lays out is drawn as QLabel draws it.
+    const bool plain = textFormat() != Qt::RichText && !Qt::mightBeRichText(text()) && frameWidth() == 0 &&
+                       margin() == 0 && indent() <= 0 && !wordWrap() && pixmap().isNull();
+    if (!plain) {
+        drawn_ = QPixmap();
         QLabel::paintEvent(event);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_text_ != text() || drawn_alignment_ != alignment() ||
+        drawn_.deviceIndependentSize() != QSizeF(size()) || drawn_.devicePixelRatio() != ratio) {
+        drawn_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        drawn_text_ = text();
+        drawn_alignment_ = alignment();
+        QPainter painter(&drawn_);
+        paint_text(painter);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, drawn_);
+}
+
+void OutlinedLabel::paint_text(QPainter &painter) const
+{
+    painter.setFont(font());
+    const QColor fill = palette().color(foregroundRole());
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    if (!background_ || text().isEmpty() || !needs_rim(fill, *background_)) {
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
         return;
     }
     // where QLabel puts the line: its box as the alignment places it, the baseline an ascent below its top
     const QFontMetrics metrics(font());
-    const QRect line = metrics.boundingRect(contentsRect(), int(alignment()), text());
-    QPainter painter(this);
-    painter.setFont(font());
+    const QRect line = metrics.boundingRect(contentsRect(), flags, text());
     draw_outlined_text(painter, QPointF(line.left(), line.top() + metrics.ascent()), text(), fill, *background_);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,8 @@ bool needs_rim(QColor fill, QColor background);
 void draw_outlined_text(QPainter &painter, QPointF baseline, const QString &text, QColor fill, QColor background);
 
 // A one-line label that draws its text so, once it knows the colour it stands on.
+// Its drawing is kept as a picture until the text, its look or its size changes: large digits are filled from
+// their outlines on every paint otherwise, and the bouncing game moves ten of them ten times a second.
 class OutlinedLabel : public QLabel
 {
     Q_OBJECT
@@ -34,7 +37,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void paint_text(QPainter &painter) const;
+
     std::optional<QColor> background_;
+    QPixmap drawn_;
+    QString drawn_text_;  // what drawn_ shows; a null drawn_ is drawn anew
+    Qt::Alignment drawn_alignment_;
 };

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <functional>
 #include <climits>
 
 namespace {
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void contrast_ratio();
     void light_text_gets_a_rim_data();
     void light_text_gets_a_rim();
+    void outlined_label_shows_its_latest_look_data();
+    void outlined_label_shows_its_latest_look();
 };
 
 void ExerciseKitTest::opening_starts_a_new_drill()
@@ -378,6 +381,44 @@ void ExerciseKitTest::light_text_gets_a_rim()
     }
     QCOMPARE(readable_share(plain, background), 0.0);
     QVERIFY2(readable_share(printed, background) >= 0.1, qPrintable(QString::number(readable_share(printed, background))));
+}
+
+void ExerciseKitTest::outlined_label_shows_its_latest_look_data()
+{
+    QTest::addColumn<std::function<void(OutlinedLabel &)>>("change");
+    using Change = std::function<void(OutlinedLabel &)>;
+    QTest::newRow("text") << Change([](OutlinedLabel &label) { label.setText(QStringLiteral("7")); });
+    QTest::newRow("colour") << Change([](OutlinedLabel &label) {
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+        label.setPalette(colours);
+    });
+    QTest::newRow("font") << Change([](OutlinedLabel &label) { label.setFont(QFont(label.font().family(), 40)); });
+    QTest::newRow("size") << Change([](OutlinedLabel &label) { label.resize(90, 120); });
+    QTest::newRow("alignment") << Change([](OutlinedLabel &label) { label.setAlignment(Qt::AlignRight); });
+    QTest::newRow("background") << Change([](OutlinedLabel &label) { label.set_background(Qt::black); });
+}
+
+// The label keeps its drawing between paints; whatever changes its look is drawn anew, as a label made that way.
+void ExerciseKitTest::outlined_label_shows_its_latest_look()
+{
+    QFETCH(std::function<void(OutlinedLabel &)>, change);
+    const auto make = [](OutlinedLabel &label) {
+        label.resize(120, 120);
+        label.setFont(QFont(label.font().family(), 60));
+        label.setText(QStringLiteral("3"));
+        label.set_background(Qt::white);
+    };
+    OutlinedLabel kept;
+    make(kept);
+    const QImage before = kept.grab().toImage();
+    change(kept);
+    OutlinedLabel fresh;
+    make(fresh);
+    change(fresh);
+    const QImage after = kept.grab().toImage();
+    QVERIFY(after != before);
+    QCOMPARE(after, fresh.grab().toImage());
 }
 
 void ExerciseKitTest::a_row_moves_back_inside_as_one()
