@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -51,13 +50,11 @@ FileResult system_failure(const char *step, const QString &path, int error)
 void remove_leftovers(const QString &path)
 {
     const QFileInfo info(path);
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
     QDir folder = info.dir();
     // no name filter: a learner's name may hold the filter's own wildcard characters
     const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : candidates)
-        if (ours.match(name).hasMatch() && folder.remove(name))
+        if (leftover_of(name) == Leftover{info.fileName(), false} && folder.remove(name))
             qCInfo(data_files_log).noquote() << "removed the leftover" << folder.filePath(name);
 }
 
@@ -215,20 +212,37 @@ bool with_lock_if_free(const QString &path, const std::function<void()> &work)
     return true;
 }
 
-void sweep_leftovers(const QString &folder, const QRegularExpression &data_file)
+std::optional<Leftover> leftover_of(const QString &name)
 {
-    // "<file>.lock" or a save's "<file>.XXXXXX" (mkstemp's six letters or digits)
-    static const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(QStringLiteral("(.+)\\.(lock|[A-Za-z0-9]{6})")),
-        QRegularExpression::DotMatchesEverythingOption);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return std::nullopt;
+    const QStringView suffix = QStringView(name).mid(dot + 1);
+    const auto letter_or_digit = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    };
+    if (suffix == u"lock")
+        return Leftover{name.left(dot), true};
+    if (suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), letter_or_digit))
+        return Leftover{name.left(dot), false};
+    return std::nullopt;
+}
+
+bool is_data_file_name(const QString &name)
+{
+    return name.size() >= 6 && name.startsWith(QLatin1String("s1")) && name.endsWith(QLatin1String(".dat"));
+}
+
+void sweep_leftovers(const QString &folder)
+{
     const QDir dir(folder);
     QMap<QString, QStringList> temporaries_of;  // every data file with leftovers, and its temporaries
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = leftover.match(name);
-        if (!match.hasMatch() || !data_file.match(match.captured(1)).hasMatch())
+        const std::optional<Leftover> leftover = leftover_of(name);
+        if (!leftover || !is_data_file_name(leftover->file))
             continue;
-        QStringList &temporaries = temporaries_of[match.captured(1)];
-        if (match.captured(2) != QLatin1String("lock"))
+        QStringList &temporaries = temporaries_of[leftover->file];
+        if (!leftover->lock)
             temporaries.append(name);
     }
     const QDateTime now = QDateTime::currentDateTime();

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QString>
 
 #include <atomic>
@@ -80,7 +79,21 @@ inline constexpr int leftover_age_ms = 5'000;
 // false, without running it, when another copy holds it.
 bool with_lock_if_free(const QString &path, const std::function<void()> &work);
 
-// What copies that died left beside the files of `folder` whose whole names `data_file` matches: their
-// temporaries older than leftover_age_ms and their locks whose owner is gone. Each file's leftovers go under
-// its lock, taken only when free at once: a file another copy is working on keeps them for the next sweep.
-void sweep_leftovers(const QString &folder, const QRegularExpression &data_file);
+// The program's data files: "s1" ... ".dat" (the learner list, everybody's records and each learner's).
+bool is_data_file_name(const QString &name);
+
+// What a file's name says it is left over from: "<file>.lock", or a save's "<file>.XXXXXX" (mkstemp's six
+// letters or digits).
+struct Leftover
+{
+    QString file;
+    bool lock = false;
+
+    friend bool operator==(const Leftover &, const Leftover &) = default;
+};
+std::optional<Leftover> leftover_of(const QString &name);
+
+// What copies that died left beside the data files of `folder`: their temporaries older than leftover_age_ms
+// and their locks whose owner is gone. Each file's leftovers go under its lock, taken only when free at once: a
+// file another copy is working on keeps them for the next sweep.
+void sweep_leftovers(const QString &folder);

@@ -5,17 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
 QStringList data_files_in(const QString &folder)
 {
-    static const QRegularExpression data_file(QRegularExpression::anchoredPattern(QStringLiteral("s1.*\\.dat")),
-                                              QRegularExpression::DotMatchesEverythingOption);
     // no name filter: a learner's name may hold the filter's own wildcard characters
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    return names.filter(data_file);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString &name) { return !is_data_file_name(name); });
+    return names;
 }
 
 } // namespace

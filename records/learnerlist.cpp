@@ -4,7 +4,6 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <utility>
@@ -208,9 +207,7 @@ FileResult LearnerList::delete_all_locked(QStringList shown)
 
 void LearnerList::tidy_files(const DataFolder &folder)
 {
-    static const QRegularExpression learner_files(QRegularExpression::anchoredPattern(QStringLiteral("s1.*\\.dat")),
-                                                  QRegularExpression::DotMatchesEverythingOption);
-    sweep_leftovers(folder.path, learner_files);
+    sweep_leftovers(folder.path);
     LearnerList(folder).restore_missing_records();
 }
 
