@@ -59,7 +59,7 @@ bool DrillEngine::report(const QString &problem, const QString &answer, bool rig
     if (right && counts)
         counter_.count_right();
     // judged without a click noted (engine tests): the answer is given as it is judged
-    const Moment at = answer_at_.value_or(now());
+    const Moment at = answer_at_ ? *answer_at_ : now();
     answer_at_.reset();
 
     AnswerLine line;

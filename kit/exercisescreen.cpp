@@ -11,7 +11,6 @@
 #include "records/recordsfile.h"
 
 #include <QCoreApplication>
-
 #include <QShowEvent>
 
 ExerciseScreen::ExerciseScreen(ScreenName name)
