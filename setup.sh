@@ -86,9 +86,10 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     if [ "${TORUPO_SANITIZE:-1}" = 1 ]; then
       echo "Running the tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
-      build build-asan -DTORUPO_SANITIZE=ON
+      # only what the tests need; the other sound servers only try timing, which the first pass did
+      build build-asan --target torupo_tests -DTORUPO_SANITIZE=ON
       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+        ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE other_sound_servers
     fi
     ;;
   *)

@@ -188,7 +188,7 @@ public:
     LowLatencyCueServerTest() : CueServerTest(ServerKind::pulse) {}
 
 private Q_SLOTS:
-    void cues_replaced_thousands_of_times_in_the_game_rhythm();
+    void cues_replaced_hundreds_of_times_in_the_game_rhythm();
 };
 
 void CueServerTest::initTestCase()
@@ -478,7 +478,8 @@ void CueServerTest::every_cue_alerts_once_the_server_is_killed()
 // The game's rhythm, quickened: right answers play async, a wrong one waits, the screens' pauses run event loops
 // of their own in between. Each cue replaces the one before while it is still sounding. Every cue must reach
 // the server (no alert) and the monitor, streams never pile up, and none is left behind.
-void LowLatencyCueServerTest::cues_replaced_thousands_of_times_in_the_game_rhythm()
+// 500 cues by default (about 20 s); TORUPO_SOAK_CUES=5000 soaks the player for a few minutes.
+void LowLatencyCueServerTest::cues_replaced_hundreds_of_times_in_the_game_rhythm()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -489,14 +490,16 @@ void LowLatencyCueServerTest::cues_replaced_thousands_of_times_in_the_game_rhyth
     auto player = std::make_unique<WavCuePlayer>(folder.path(), OpenTimes::timed(opens), [&beeps] { ++beeps; });
     screen_opens(*player);
     const qint64 start = server_->recorded_bytes();
-    constexpr int cues = 5000;
+    const int cues = qEnvironmentVariableIsSet("TORUPO_SOAK_CUES")
+                         ? std::max(100, qEnvironmentVariableIntValue("TORUPO_SOAK_CUES"))
+                         : 500;
     int waits = 0;
     for (int played = 0; played < cues; ++played) {
         const bool wrong = played % 4 == 3;
         player->play(wrong ? Cue::wrong : Cue::correct, wrong ? PlayMode::wait : PlayMode::async);
         waits += wrong;
         nested_loop(played % 3);
-        if (played % 500 == 0) {
+        if (played % 100 == 0) {
             // a stream let go may take the server a moment to remove; streams left open would pile up
             QTRY_VERIFY2(server_->sink_inputs() == 0 || server_->sink_inputs() == 1,
                          qPrintable(QString::number(played)));
@@ -511,7 +514,7 @@ void LowLatencyCueServerTest::cues_replaced_thousands_of_times_in_the_game_rhyth
     // and they were heard: every wrong cue for a good part of its 15 ms at least
     const QList<qint16> recorded = server_->recorded_since(start);
     const auto loud = std::count_if(recorded.begin(), recorded.end(), [](qint16 x) { return std::abs(int(x)) > 2000; });
-    report("5000 cues replacing each other", cues + 1, -1, beeps, -1);
+    report(qPrintable(QStringLiteral("%1 cues replacing each other").arg(cues)), cues + 1, -1, beeps, -1);
     qInfo("%s", qPrintable(opens->text()));
     QCOMPARE(beeps, 0);
     QVERIFY(server_->running());
