@@ -65,6 +65,16 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
         answers.pop_front();
         return next;
     });
+    set_pin_responder([this](PinQuestion question) -> std::optional<QString> {
+        pin_questions.append(question);
+        if (pin_answers.empty()) {
+            QTest::qFail("a PIN dialog had no scripted answer", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        const std::optional<QString> next = pin_answers.front();
+        pin_answers.pop_front();
+        return next;
+    });
 }
 
 ScreenTestEnv::~ScreenTestEnv()
@@ -72,6 +82,7 @@ ScreenTestEnv::~ScreenTestEnv()
     screens().reset();
     screens().set_end_action(nullptr);
     set_message_responder(nullptr);
+    set_pin_responder(nullptr);
     set_display_override(std::nullopt);
     SettleGuard::set_settle_ms(std::nullopt);
     SettleGuard::set_clock(nullptr);

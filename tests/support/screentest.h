@@ -2,6 +2,7 @@
 
 #include "app/catalogue.h"
 #include "app/messagebox.h"
+#include "app/pindialog.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "support/fastpacer.h"
@@ -14,10 +15,11 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 
-// Everything a screen test needs around the real screens: a pinned display, a fast pacer,
-// message boxes answered from a script, an end of program that is noted instead of quitting, and exercise screens
-// that take presses as soon as they are shown.
+// Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes and
+// PIN dialogs answered from a script, an end of program that is noted instead of quitting, and
+// exercise screens that take presses as soon as they are shown.
 class ScreenTestEnv
 {
 public:
@@ -32,6 +34,12 @@ public:
     int ends = 0;                   // times end_program ran
     FastPacer pacer;
     std::function<void(const MessageRequest &)> on_box;  // runs as each box shows, before it is answered
+
+    // The PINs typed into the next PIN dialogs, in order; nothing is キャンセル. A dialog with no answer left
+    // fails the test.
+    void answer_pin(std::optional<QString> next) { pin_answers.push_back(std::move(next)); }
+    QList<PinQuestion> pin_questions;  // every PIN dialog asked, in order
+    std::deque<std::optional<QString>> pin_answers;
 };
 
 // The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in
