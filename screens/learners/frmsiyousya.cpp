@@ -6,6 +6,7 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "app/teacherguard.h"
 #include "screens/learners/learnerstexts.h"
 
 #include <QAction>
@@ -269,6 +270,8 @@ void frmsiyousya::delete_steps()
     if (row < 0 || row >= learners_.size())
         return;
     const QString name = selected.constFirst()->text();
+    if (!teacher_allows(this))
+        return;
     if (!ask_before_destroying(this, learners_texts::delete_learner_question(name), learners_texts::delete_title()))
         return;
     const FileResult result = learners_.delete_learner(row);
@@ -282,6 +285,8 @@ void frmsiyousya::delete_steps()
 
 void frmsiyousya::delete_all_steps()
 {
+    if (!teacher_allows(this))
+        return;
     if (!ask_before_destroying(this, learners_texts::delete_question(), learners_texts::delete_all_title()))
         return;
     const FileResult result = learners_.delete_all_learners();
