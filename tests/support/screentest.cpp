@@ -1,6 +1,7 @@
 #include "support/screentest.h"
 
 #include "app/appstate.h"
+#include "app/filechooser.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -75,6 +76,15 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
         pin_answers.pop_front();
         return next;
     });
+    set_file_chooser([this](const QString &) {
+        if (chosen_files.empty()) {
+            QTest::qFail("an open dialog had no scripted answer", __FILE__, __LINE__);
+            return QString();
+        }
+        const QString next = chosen_files.front();
+        chosen_files.pop_front();
+        return next;
+    });
 }
 
 ScreenTestEnv::~ScreenTestEnv()
@@ -83,6 +93,7 @@ ScreenTestEnv::~ScreenTestEnv()
     screens().set_end_action(nullptr);
     set_message_responder(nullptr);
     set_pin_responder(nullptr);
+    set_file_chooser(nullptr);
     set_display_override(std::nullopt);
     SettleGuard::set_settle_ms(std::nullopt);
     SettleGuard::set_clock(nullptr);

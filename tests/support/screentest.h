@@ -17,8 +17,8 @@
 #include <functional>
 #include <optional>
 
-// Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes and
-// PIN dialogs answered from a script, an end of program that is noted instead of quitting, and
+// Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes, PIN
+// dialogs and open dialogs answered from a script, an end of program that is noted instead of quitting, and
 // exercise screens that take presses as soon as they are shown.
 class ScreenTestEnv
 {
@@ -40,6 +40,10 @@ public:
     void answer_pin(std::optional<QString> next) { pin_answers.push_back(std::move(next)); }
     QList<PinQuestion> pin_questions;  // every PIN dialog asked, in order
     std::deque<std::optional<QString>> pin_answers;
+
+    // The files the next open dialogs pick, in order; empty is a cancel. A dialog with no answer left fails the test.
+    void choose_file(const QString &path) { chosen_files.push_back(path); }
+    std::deque<QString> chosen_files;
 };
 
 // The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in
