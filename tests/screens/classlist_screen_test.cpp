@@ -16,18 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QStringList list_rows(const QListWidget *list)
-{
-    QStringList rows;
-    for (int r = 0; r < list->count(); ++r)
-        rows << list->item(r)->text();
-    return rows;
-}
-
-} // namespace
-
 // The learner screen's 名簿から学習者を追加する: a class list file, the names added, the summary box.
 class ClassListScreenTest : public QObject
 {

@@ -101,14 +101,6 @@ void check_everybody_left()
     QVERIFY(!learners_screen());
 }
 
-QStringList list_rows(const QListWidget *list)
-{
-    QStringList rows;
-    for (int r = 0; r < list->count(); ++r)
-        rows << list->item(r)->text();
-    return rows;
-}
-
 } // namespace
 
 class LearnersScreenTest : public QObject

@@ -131,6 +131,14 @@ bool activate(Screen *screen)
     return active;
 }
 
+QStringList list_rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r)
+        rows << list->item(r)->text();
+    return rows;
+}
+
 void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *target = QApplication::focusWidget();

@@ -8,6 +8,7 @@
 #include "support/fastpacer.h"
 
 #include <QList>
+#include <QStringList>
 #include <QRect>
 #include <QTest>
 
@@ -16,6 +17,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+
+class QListWidget;
 
 // Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes, PIN
 // dialogs and open dialogs answered from a script, an end of program that is noted instead of quitting, and
@@ -87,6 +90,9 @@ QList<QWidget *> widgets(const std::array<Control *, N> &controls)
 {
     return QList<QWidget *>(controls.begin(), controls.end());
 }
+
+// The texts of a list box's rows, top to bottom.
+QStringList list_rows(const QListWidget *list);
 
 // Presses a key where the keyboard focus is, as a user would.
 void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
