@@ -52,8 +52,10 @@ void place_over(QDialog &dialog, const QWidget *parent)
     const QRect display = display_geometry();
     QRect placed(QPoint(), dialog.frameGeometry().size());
     placed.moveCenter(parent ? parent->window()->frameGeometry().center() : display.center());
-    placed.moveLeft(std::clamp(placed.left(), display.left(), std::max(display.left(), display.right() - placed.width())));
-    placed.moveTop(std::clamp(placed.top(), display.top(), std::max(display.top(), display.bottom() - placed.height())));
+    placed.moveLeft(
+        std::clamp(placed.left(), display.left(), std::max(display.left(), display.right() - placed.width())));
+    placed.moveTop(
+        std::clamp(placed.top(), display.top(), std::max(display.top(), display.bottom() - placed.height())));
     dialog.move(placed.topLeft());
 }
 

@@ -5,9 +5,21 @@
 #include "app/teacherpin.h"
 #include "app/teachertexts.h"
 
+#include <QGuiApplication>
+
 #include <optional>
 
 namespace {
+
+// The hash takes a moment to work out: the pointer shows that the program is busy meanwhile.
+template <typename Work>
+bool while_busy(Work work)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = work();
+    QGuiApplication::restoreOverrideCursor();
+    return done;
+}
 
 void tell(QWidget *parent, const QString &text)
 {
@@ -26,7 +38,7 @@ void store_new_pin(QWidget *parent, const QString &done)
     if (*again != *first)
         tell(parent, teacher_texts::not_the_same());
     else
-        tell(parent, store_teacher_pin(*first) ? done : teacher_texts::not_saved());
+        tell(parent, while_busy([&] { return store_teacher_pin(*first); }) ? done : teacher_texts::not_saved());
 }
 
 } // namespace
@@ -38,7 +50,7 @@ bool teacher_allows(QWidget *parent)
     const std::optional<QString> pin = ask_pin(parent, PinQuestion::current);
     if (!pin)
         return false;
-    if (teacher_pin_matches(*pin))
+    if (while_busy([&] { return teacher_pin_matches(*pin); }))
         return true;
     tell(parent, teacher_texts::wrong_pin());
     return false;

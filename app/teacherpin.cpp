@@ -10,8 +10,8 @@
 namespace {
 
 const QString scheme = QStringLiteral("pbkdf2-sha256");
-// About a fifth of a second on a school's desktop computer: slow for guessing, quick for a teacher.
-constexpr int iterations = 300000;
+// A few tenths of a second on a desktop computer: slow for guessing, still quick for a teacher.
+constexpr int iterations = 200000;
 constexpr int salt_bytes = 16;
 constexpr int hash_bytes = 32;
 

@@ -21,7 +21,7 @@ inline QString not_the_same()
 }
 inline QString pin_set()
 {
-    return QStringLiteral("暗証番号を設定しました。\r成績表の使用を変えるとき、成績を消すとき、学習者を消すときに、"
+    return QStringLiteral("暗証番号を設定しました。\r成績を消す、学習者を消すなど、先生がする操作の前に"
                           "この暗証番号を聞きます。");
 }
 inline QString pin_changed() { return QStringLiteral("暗証番号を変更しました。"); }

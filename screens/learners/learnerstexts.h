@@ -55,7 +55,10 @@ inline QString wide_number(qsizetype number)
         digit = QChar(digit.unicode() - u'0' + 0xFF10);
     return text;
 }
-inline QString added_names(qsizetype count) { return QStringLiteral("学習者を") + wide_number(count) + QStringLiteral("人追加しました："); }
+inline QString added_names(qsizetype count)
+{
+    return QStringLiteral("学習者を") + wide_number(count) + QStringLiteral("人追加しました：");
+}
 inline QString none_added() { return QStringLiteral("追加した学習者はいません。"); }
 inline QString refused_names(qsizetype count)
 {

@@ -177,9 +177,11 @@ void TeacherPinTest::stored_set_and_cleared_in_the_settings_file()
     QVERIFY(teacher_pin_is_set());
     QVERIFY(teacher_pin_matches(QStringLiteral("86420975")));
     const QByteArray stored = file_bytes(settings_path());
-    QVERIFY2(QRegularExpression(QStringLiteral("\\[teacher\\]\npin_hash=pbkdf2-sha256:\\d+:[0-9a-f]{32}:[0-9a-f]{64}\n"))
-                 .match(QString::fromLatin1(stored)).hasMatch(),
-             stored.constData());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("\\[teacher\\]\npin_hash=pbkdf2-sha256:\\d+:[0-9a-f]{32}:[0-9a-f]{64}\n"))
+            .match(QString::fromLatin1(stored))
+            .hasMatch(),
+        stored.constData());
     QVERIFY(!stored.contains("86420975"));
 
     // a new PIN replaces the old one

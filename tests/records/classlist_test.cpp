@@ -109,11 +109,17 @@ void ClassListTest::lines_give_the_names_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("CR LF, LF and CR") << QStringLiteral("あ\r\nい\nう\rえ")
-                                      << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: い"), QStringLiteral("3: う"), QStringLiteral("4: え")};
-    QTest::newRow("empty lines are no names") << QStringLiteral("あ\n\r\n\nい\n") << QStringList{QStringLiteral("1: あ"), QStringLiteral("4: い")};
-    QTest::newRow("blanks around a name") << QStringLiteral(" あ \n\tい\t\n　う　") << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: い"), QStringLiteral("3: う")};
-    QTest::newRow("blanks inside stay") << QStringLiteral("山田　はなこ") << QStringList{QStringLiteral("1: 山田　はなこ")};
-    QTest::newRow("blanks alone") << QStringLiteral("あ\n 　\t\n") << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: ")};
+                                      << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: い"),
+                                                     QStringLiteral("3: う"), QStringLiteral("4: え")};
+    QTest::newRow("empty lines are no names")
+        << QStringLiteral("あ\n\r\n\nい\n") << QStringList{QStringLiteral("1: あ"), QStringLiteral("4: い")};
+    QTest::newRow("blanks around a name")
+        << QStringLiteral(" あ \n\tい\t\n　う　")
+        << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: い"), QStringLiteral("3: う")};
+    QTest::newRow("blanks inside stay") << QStringLiteral("山田　はなこ")
+                                        << QStringList{QStringLiteral("1: 山田　はなこ")};
+    QTest::newRow("blanks alone") << QStringLiteral("あ\n 　\t\n")
+                                  << QStringList{QStringLiteral("1: あ"), QStringLiteral("2: ")};
 }
 
 void ClassListTest::lines_give_the_names()
@@ -130,12 +136,21 @@ void ClassListTest::fixtures_add_the_good_names_and_refuse_the_rest_data()
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("refused");
     QTest::newRow("UTF-8 with a byte order mark, LF")
-        << QStringLiteral("utf8.txt") << QStringList{QStringLiteral("じろう")} << QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("ゆうき")}
-        << QStringList{QStringLiteral("4 blank: "), QStringLiteral("5 duplicate: たろう"), QStringLiteral("6 duplicate: じろう"), QStringLiteral("7 reserved: seiseki"),
-                       QStringLiteral("8 character: a/b"), QStringLiteral("9 character: 😀くん"), QStringLiteral("10 too long: ") + QString(90, u'あ')};
-    QTest::newRow("CP932, CR LF")
-        << QStringLiteral("cp932.txt") << QStringList{QStringLiteral("たろう")} << QStringList{QStringLiteral("さぶろう"), QStringLiteral("髙橋　けん"), QStringLiteral("ﾊﾝｶｸ")}
-        << QStringList{QStringLiteral("4 character: \"まる\""), QStringLiteral("5 duplicate: たろう"), QStringLiteral("6 reserved: siyou")};
+        << QStringLiteral("utf8.txt") << QStringList{QStringLiteral("じろう")}
+        << QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("ゆうき")}
+        << QStringList{QStringLiteral("4 blank: "),
+                       QStringLiteral("5 duplicate: たろう"),
+                       QStringLiteral("6 duplicate: じろう"),
+                       QStringLiteral("7 reserved: seiseki"),
+                       QStringLiteral("8 character: a/b"),
+                       QStringLiteral("9 character: 😀くん"),
+                       QStringLiteral("10 too long: ") + QString(90, u'あ')};
+    QTest::newRow("CP932, CR LF") << QStringLiteral("cp932.txt") << QStringList{QStringLiteral("たろう")}
+                                  << QStringList{QStringLiteral("さぶろう"), QStringLiteral("髙橋　けん"),
+                                                 QStringLiteral("ﾊﾝｶｸ")}
+                                  << QStringList{QStringLiteral("4 character: \"まる\""),
+                                                 QStringLiteral("5 duplicate: たろう"),
+                                                 QStringLiteral("6 reserved: siyou")};
 }
 
 void ClassListTest::fixtures_add_the_good_names_and_refuse_the_rest()
@@ -177,7 +192,8 @@ void ClassListTest::a_busy_list_adds_nothing()
     QCOMPARE(import.failure.problem, FileProblem::busy);
     // the first to fail and every one after it, the duplicate too: nothing was looked at past the failure
     QCOMPARE(described(import.refused),
-             (QStringList{QStringLiteral("1 not written: たろう"), QStringLiteral("2 not written: じろう"), QStringLiteral("3 not written: はなこ")}));
+             (QStringList{QStringLiteral("1 not written: たろう"), QStringLiteral("2 not written: じろう"),
+                          QStringLiteral("3 not written: はなこ")}));
     QCOMPARE(file_bytes(learner_list_file), list_before);
     QVERIFY(!QFile::exists(records_of(QStringLiteral("たろう"))));
 }

@@ -87,7 +87,8 @@ GuardedAction guarded_action(const QString &name, bool &allowed)
                 [] { open_screen<frmhyosi>(ScreenName::title)->mnunosiyou->trigger(); },
                 [] { return !records_setting() && !app_state().records_enabled; }};
     if (name == QLatin1String("erase from the menu"))
-        return {true, two_records, [] { open_screen<frmkekka>(ScreenName::records)->mnukesu->trigger(); }, records_erased};
+        return {true, two_records, [] { open_screen<frmkekka>(ScreenName::records)->mnukesu->trigger(); },
+                records_erased};
     if (name == QLatin1String("erase button"))
         return {true, two_records,
                 [] { QTest::mouseClick(open_screen<frmkekka>(ScreenName::records)->cmdkesu, Qt::LeftButton); },
@@ -175,7 +176,8 @@ void TeacherGuardTest::every_guarded_action_asks_while_a_pin_is_set_data()
                                "delete all learners", "teacher_allows"}) {
         const QString name = QLatin1String(action);
         QTest::addRow("%s, no PIN", action) << name << false << std::optional<QString>() << true;
-        QTest::addRow("%s, wrong PIN", action) << name << true << std::optional<QString>(QStringLiteral("1357")) << false;
+        QTest::addRow("%s, wrong PIN", action)
+            << name << true << std::optional<QString>(QStringLiteral("1357")) << false;
         QTest::addRow("%s, right PIN", action) << name << true << std::optional(teacher_pin) << true;
         QTest::addRow("%s, cancelled", action) << name << true << std::optional<QString>() << false;
     }
@@ -235,25 +237,29 @@ void TeacherGuardTest::teacher_menu_sets_changes_and_removes_the_pin_data()
     const auto c = PinQuestion::current;
     const auto n = PinQuestion::new_pin;
     const auto a = PinQuestion::again;
-    QTest::newRow("set") << QString() << QStringLiteral("mnupinset") << Typed{QStringLiteral("97531"), QStringLiteral("97531")} << questions({n, a}) << set
+    QTest::newRow("set") << QString() << QStringLiteral("mnupinset")
+                         << Typed{QStringLiteral("97531"), QStringLiteral("97531")} << questions({n, a}) << set
                          << QStringLiteral("97531");
-    QTest::newRow("set, typed differently") << QString() << QStringLiteral("mnupinset") << Typed{QStringLiteral("97531"), QStringLiteral("97532")}
-                                            << questions({n, a}) << differ << QString();
+    QTest::newRow("set, typed differently")
+        << QString() << QStringLiteral("mnupinset") << Typed{QStringLiteral("97531"), QStringLiteral("97532")}
+        << questions({n, a}) << differ << QString();
     QTest::newRow("set, cancelled at the repeat")
-        << QString() << QStringLiteral("mnupinset") << Typed{QStringLiteral("97531"), std::nullopt} << questions({n, a}) << QString() << QString();
-    QTest::newRow("change") << teacher_pin << QStringLiteral("mnupinchange") << Typed{teacher_pin, QStringLiteral("97531"), QStringLiteral("97531")}
+        << QString() << QStringLiteral("mnupinset") << Typed{QStringLiteral("97531"), std::nullopt} << questions({n, a})
+        << QString() << QString();
+    QTest::newRow("change") << teacher_pin << QStringLiteral("mnupinchange")
+                            << Typed{teacher_pin, QStringLiteral("97531"), QStringLiteral("97531")}
                             << questions({c, n, a}) << changed << QStringLiteral("97531");
-    QTest::newRow("change, wrong PIN") << teacher_pin << QStringLiteral("mnupinchange") << Typed{QStringLiteral("1357")} << questions({c})
-                                       << wrong << teacher_pin;
+    QTest::newRow("change, wrong PIN") << teacher_pin << QStringLiteral("mnupinchange") << Typed{QStringLiteral("1357")}
+                                       << questions({c}) << wrong << teacher_pin;
     QTest::newRow("change, typed differently") << teacher_pin << QStringLiteral("mnupinchange")
-                                               << Typed{teacher_pin, QStringLiteral("97531"), QStringLiteral("1357")} << questions({c, n, a})
-                                               << differ << teacher_pin;
-    QTest::newRow("remove") << teacher_pin << QStringLiteral("mnupinremove") << Typed{teacher_pin} << questions({c}) << removed
-                            << QString();
-    QTest::newRow("remove, wrong PIN") << teacher_pin << QStringLiteral("mnupinremove") << Typed{QStringLiteral("0000")} << questions({c})
-                                       << wrong << teacher_pin;
-    QTest::newRow("remove, cancelled") << teacher_pin << QStringLiteral("mnupinremove") << Typed{std::nullopt} << questions({c})
-                                       << QString() << teacher_pin;
+                                               << Typed{teacher_pin, QStringLiteral("97531"), QStringLiteral("1357")}
+                                               << questions({c, n, a}) << differ << teacher_pin;
+    QTest::newRow("remove") << teacher_pin << QStringLiteral("mnupinremove") << Typed{teacher_pin} << questions({c})
+                            << removed << QString();
+    QTest::newRow("remove, wrong PIN") << teacher_pin << QStringLiteral("mnupinremove") << Typed{QStringLiteral("0000")}
+                                       << questions({c}) << wrong << teacher_pin;
+    QTest::newRow("remove, cancelled") << teacher_pin << QStringLiteral("mnupinremove") << Typed{std::nullopt}
+                                       << questions({c}) << QString() << teacher_pin;
 }
 
 void TeacherGuardTest::teacher_menu_sets_changes_and_removes_the_pin()
@@ -298,7 +304,8 @@ void TeacherGuardTest::teacher_menu_items_follow_the_stored_pin()
     QStringList bar;
     for (const QAction *action : screen->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, (QStringList{QStringLiteral("えらぶ(&F)"), QStringLiteral("先生用(&T)"), QStringLiteral("つかいかた(&H)")}));
+    QCOMPARE(bar, (QStringList{QStringLiteral("えらぶ(&F)"), QStringLiteral("先生用(&T)"),
+                               QStringLiteral("つかいかた(&H)")}));
     auto *mnusensei = control<QMenu>(screen, "mnusensei");
     QStringList items;
     for (const QAction *action : mnusensei->actions())
