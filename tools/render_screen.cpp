@@ -1,14 +1,18 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
 //               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...] [data=DIR]
+//               [file=PATH] [grab=display]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
 // answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
 // numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows. data: the data folder,
-// as --data-folder gives it to the program.
+// as --data-folder gives it to the program. file: what open dialogs pick. grab=display: the whole display with every
+// window shown, so a dialog or a message box that a click opened is seen over its screen (it is closed afterwards).
+// The screens use the settings in use (the teacher's PIN among them): point XDG_CONFIG_HOME elsewhere to try one.
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
+#include "app/filechooser.h"
 #include "app/fonts.h"
 #include "app/look.h"
 #include "app/messagebox.h"
@@ -26,6 +30,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTextStream>
@@ -48,6 +53,32 @@ public:
 private:
     ClockSeededRandom clock_;
 };
+
+// Each window shown, at its place on the display: the screen first, the dialogs over it, the active one on top.
+QPixmap grab_display(QWidget *screen)
+{
+    QPixmap display(display_geometry().size());
+    display.fill(QColor(0x40, 0x40, 0x40));
+    QPainter painter(&display);
+    QList<QWidget *> windows{screen};
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != screen && window != QApplication::activeModalWidget())
+            windows.append(window);
+    if (QWidget *active = QApplication::activeModalWidget(); active && active != screen)
+        windows.append(active);
+    for (QWidget *window : windows)
+        painter.drawPixmap(window->geometry().topLeft() - display_geometry().topLeft(), window->grab());
+    return display;
+}
+
+// Closes the dialogs and boxes that a click left open, so its handler can finish.
+void close_dialogs(QWidget *screen)
+{
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == screen || !modal->close())
+            return;
+    }
+}
 
 int fail(const QString &message)
 {
@@ -85,6 +116,7 @@ int main(int argc, char *argv[])
     std::optional<MessageAnswer> box_answer;
     QString typed;
     QString data_folder;
+    bool whole_display = false;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -109,6 +141,10 @@ int main(int argc, char *argv[])
             box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
         else if (key == QLatin1String("data"))
             data_folder = value;
+        else if (key == QLatin1String("file"))
+            set_file_chooser([value](const QString &) { return value; });
+        else if (key == QLatin1String("grab") && value == QLatin1String("display"))
+            whole_display = true;
         else if (key == QLatin1String("draws")) {
             for (const QString &draw : value.split(QLatin1Char(',')))
                 random.draws.append(draw.toDouble());
@@ -183,8 +219,10 @@ int main(int argc, char *argv[])
     QPixmap shot;
     QEventLoop settle;
     QTimer::singleShot(wait_ms, &settle, [&] {
-        shot = screen->grab();
+        shot = whole_display ? grab_display(screen) : screen->grab();
         settle.quit();
+        if (whole_display)
+            close_dialogs(screen);
     });
     settle.exec();
     // Under a real window system, say where the window ended up, to check that it fills the display.

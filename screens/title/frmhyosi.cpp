@@ -11,6 +11,7 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "app/teacherguard.h"
 #include "screens/title/titletexts.h"
 
 #include <QAction>
@@ -204,6 +205,8 @@ void frmhyosi::start_exercise()
 
 void frmhyosi::records_on()
 {
+    if (!teacher_allows(this))
+        return;
     if (!ask_yes_no(this, title_texts::records_question(), title_texts::records_question_title()))
         return;
     switch_records(true);
@@ -211,7 +214,8 @@ void frmhyosi::records_on()
 
 void frmhyosi::records_off()
 {
-    switch_records(false);
+    if (teacher_allows(this))
+        switch_records(false);
 }
 
 void frmhyosi::switch_records(bool on)
