@@ -51,7 +51,7 @@ QStringList described(const QList<RefusedName> &refused)
 
 QString fixture(const QString &name)
 {
-    return QFINDTESTDATA(QStringLiteral("../support/class_lists/") + name);
+    return QStringLiteral(TORUPO_TESTS_DIR "/support/class_lists/") + name;
 }
 
 } // namespace

@@ -100,7 +100,7 @@ void ClassListScreenTest::class_list_is_added_and_summarised()
     auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
     QCOMPARE(screen->mnumeibo->text(), QStringLiteral("名簿から学習者を追加する…"));
     QVERIFY(screen->mnumeibo->isEnabled());
-    env.choose_file(QFINDTESTDATA(QStringLiteral("../support/class_lists/") + file));
+    env.choose_file(QStringLiteral(TORUPO_TESTS_DIR "/support/class_lists/") + file);
     env.answer(MessageAnswer::ok);
     screen->mnumeibo->trigger();
 
