@@ -204,18 +204,23 @@ void ProgressTest::class_overview_table()
     QCOMPARE(overview.rows[3].cells.value(subtracting).latest, 50);
 }
 
-// A byte order mark, a header, CR LF, fields quoted where a spreadsheet needs it; a cell without drills is empty.
+// A byte order mark, a header, CR LF, fields quoted where a spreadsheet needs it; a cell without drills is empty;
+// a name that would be a formula stays text.
 void ProgressTest::class_overview_csv_bytes()
 {
     ClassOverview overview{{adding, QStringLiteral("1,2 と \"3\"")}, {}};
     overview.rows.append({QStringLiteral("ゆう,き"), {{adding, OverviewCell{3, 70, 250.0 / 3}}}});
     overview.rows.append({QString(), {}});
+    overview.rows.append({QStringLiteral("=HYPERLINK(\"x\")"), {}});  // a name a spreadsheet would run
+    overview.rows.append({QStringLiteral("@a"), {}});
     QCOMPARE(class_overview_csv(overview),
              QByteArray("\xEF\xBB\xBF"
                         "名前,たしざん 最新の点,たしざん 平均点,たしざん 回数,"
                         "\"1,2 と \"\"3\"\" 最新の点\",\"1,2 と \"\"3\"\" 平均点\",\"1,2 と \"\"3\"\" 回数\"\r\n"
                         "\"ゆう,き\",70,83.3,3,,,\r\n"
-                        "みんな,,,,,,\r\n"));
+                        "みんな,,,,,,\r\n"
+                        "\"'=HYPERLINK(\"\"x\"\")\",,,,,,\r\n"
+                        "'@a,,,,,,\r\n"));
 }
 
 // One pupil's answers in file order, the time as spreadsheets read it, marks and points a teacher reads.
