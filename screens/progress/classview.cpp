@@ -3,10 +3,12 @@
 #include "app/look.h"
 #include "screens/progress/progresstexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,6 +24,19 @@ QString heading_lines(const QString &exercise)
         return exercise;
     return exercise.left(cut + 1) + QLatin1Char('\n') + exercise.mid(cut + 1);
 }
+
+// Room around a cell's lines, so that the cells of a row do not run together.
+class RoomyCells : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int room = option.fontMetrics.height() / 2;
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * room, room);
+    }
+};
 
 } // namespace
 
@@ -128,6 +143,7 @@ ClassView::ClassView(QWidget *parent) : QWidget(parent)
     grdkurasu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdkurasu->setSelectionMode(QAbstractItemView::NoSelection);
     grdkurasu->setWordWrap(false);
+    grdkurasu->setItemDelegate(new RoomyCells(grdkurasu));
     grdkurasu->verticalHeader()->hide();
     grdkurasu->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdkurasu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -162,6 +178,18 @@ QWidget *ClassView::make_legend()
     row->addStretch(1);
     row->addWidget(new QLabel(progress_texts::sort_hint(), legend));
     return legend;
+}
+
+void ClassView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // the headings in the table's own size, bold, however the style sizes headings
+    if (event->type() == QEvent::FontChange) {
+        QFont bold = font();
+        bold.setBold(true);
+        grdkurasu->horizontalHeader()->setFont(bold);
+        grdkurasu->resizeRowsToContents();
+    }
 }
 
 void ClassView::show_overview(const ClassOverview &overview)

@@ -54,6 +54,9 @@ public:
 
     QTableView *grdkurasu = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *make_legend();
 

@@ -144,6 +144,14 @@ QString frmyousu::chosen_learner() const
     return cbonamae->currentData().toString();
 }
 
+OverviewRow frmyousu::overview_row(const QString &learner) const
+{
+    for (const OverviewRow &row : overview_.rows)
+        if (row.learner == learner)
+            return row;
+    return {learner, {}};
+}
+
 void frmyousu::show_learner()
 {
     shown_ = pupil_progress(history_, chosen_learner());
@@ -167,7 +175,7 @@ void frmyousu::export_pupil_pdf()
 {
     const QString shown = progress_texts::shown_name(chosen_learner());
     save_export({progress_texts::pupil_pdf_title(), progress_texts::pupil_pdf_name(shown), progress_texts::pdf_filter()},
-                pupil_pdf(shown_, QDate::currentDate()));
+                pupil_pdf({shown_, overview_row(chosen_learner()), overview_.exercises, QDate::currentDate()}));
 }
 
 void frmyousu::save_export(const SaveRequest &request, const QByteArray &bytes)

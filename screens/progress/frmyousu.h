@@ -43,6 +43,8 @@ private:
     void size_fonts();
     void fill_picker();
     void show_learner();
+    // The learner's row of the class table; one without cells when the learner has no finished drill.
+    OverviewRow overview_row(const QString &learner) const;
     void export_class_csv();
     void export_pupil_csv();
     void export_pupil_pdf();

@@ -3,7 +3,7 @@
 #include "screens/progress/progresstexts.h"
 
 #include <QChart>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -13,9 +13,24 @@
 
 namespace {
 
-// A day's width on each side, so that the first and last points do not sit on the frame.
-QDateTime start_of(QDate day) { return QDateTime(day.addDays(-1), QTime(12, 0)); }
-QDateTime end_of(QDate day) { return QDateTime(day.addDays(1), QTime(12, 0)); }
+constexpr int most_date_labels = 10;
+
+qreal msecs(QDate day) { return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); }
+
+// From the first day's start to the last day's end, the date under the middle of each day; over a long period
+// each label stands for a few days, so that at most most_date_labels show. No date outside the period is named.
+QCategoryAxis *days_axis(QChart *chart, QDate first, QDate last)
+{
+    auto *axis = new QCategoryAxis(chart);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    const int days = static_cast<int>(first.daysTo(last)) + 1;
+    const int step = (days + most_date_labels - 1) / most_date_labels;
+    axis->setStartValue(msecs(first));
+    for (QDate day = first; day <= last; day = day.addDays(step))
+        axis->append(day.toString(progress_texts::date_axis_format()), msecs(std::min(day.addDays(step), last.addDays(1))));
+    axis->setRange(msecs(first), msecs(last.addDays(1)));
+    return axis;
+}
 
 QLineSeries *series_for(QChart *chart, QList<QLineSeries *> &made, const QString &exercise)
 {
@@ -31,16 +46,14 @@ QLineSeries *series_for(QChart *chart, QList<QLineSeries *> &made, const QString
 
 void add_axes(QChart *chart, const PupilProgress &progress, const QFont &font)
 {
-    auto *days = new QDateTimeAxis(chart);
-    days->setFormat(progress_texts::date_axis_format());
     const QDate first = progress.first_day.isValid() ? progress.first_day : QDate::currentDate();
-    const QDate last = progress.last_day.isValid() ? progress.last_day : first;
-    days->setRange(start_of(first), end_of(last));
-    // a label a day for a week or two, fewer for longer periods
-    days->setTickCount(std::clamp(static_cast<int>(first.daysTo(last)) + 3, 3, 9));
+    QCategoryAxis *days = days_axis(chart, first, progress.last_day.isValid() ? progress.last_day : first);
     auto *points = new QValueAxis(chart);
-    points->setRange(0, 100);
-    points->setTickCount(6);
+    // labels 0 to 100 in twenties; a little room past both ends keeps the points at 0 and 100 whole
+    points->setRange(-4, 104);
+    points->setTickType(QValueAxis::TicksDynamic);
+    points->setTickAnchor(0);
+    points->setTickInterval(20);
     points->setLabelFormat(QStringLiteral("%d"));
     points->setTitleText(progress_texts::points_axis());
     for (QAbstractAxis *axis : std::initializer_list<QAbstractAxis *>{days, points}) {

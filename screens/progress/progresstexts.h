@@ -112,6 +112,13 @@ inline QString saved(const QString &path) { return QStringLiteral("保存しま�
 inline QString pdf_heading(const QString &shown) { return shown + QStringLiteral("さんの学習のようす"); }
 inline QString pdf_everybody_heading() { return QStringLiteral("みんなの学習のようす"); }
 inline QString pdf_program() { return QStringLiteral("トルポ　１年生"); }
+inline QString pdf_exercises_heading() { return QStringLiteral("学習した内容"); }
+// "たしざん：5回、平均82点（最後は90点）"
+inline QString pdf_exercise_line(const QString &exercise, int drills, double average, int latest)
+{
+    return exercise + QStringLiteral("：") + QString::number(drills) + QStringLiteral("回、平均")
+           + points(qRound(average)) + QStringLiteral("（最後は") + points(latest) + QStringLiteral("）");
+}
 inline QString pdf_weak_heading() { return QStringLiteral("よくまちがえた問題"); }
 inline QString pdf_no_weak() { return QStringLiteral("まちがえた問題はありませんでした。よくがんばりました。"); }
 inline QString pdf_more_weak(int more) { return QStringLiteral("ほかに") + QString::number(more) + QStringLiteral("問あります。"); }

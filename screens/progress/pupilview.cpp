@@ -5,6 +5,7 @@
 #include "screens/progress/progresstexts.h"
 
 #include <QChartView>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,8 @@ PupilView::PupilView(QWidget *parent) : QWidget(parent)
     grdsaikin->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdsaikin->setSelectionMode(QAbstractItemView::NoSelection);
     grdsaikin->setFocusPolicy(Qt::NoFocus);
+    grdsaikin->setWordWrap(false);
+    grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
     grdsaikin->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdsaikin->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstnigate = named(new QListWidget(this), QStringLiteral("lstnigate"));
@@ -76,13 +79,29 @@ void PupilView::show_progress(const PupilProgress &progress)
 {
     lblkikan->setText(progress_texts::period(progress.first_day, progress.last_day,
                                              static_cast<int>(progress.drills.size())));
-    QFont chart_font = font();
-    chart_font.setPointSizeF(font().pointSizeF() * 0.85);
-    QChart *old = chtten->chart();
-    chtten->setChart(make_points_chart(progress, chart_font));
-    delete old;
+    shown_ = progress;
+    show_chart();
     show_recent(progress.drills);
     show_weak(progress.weak);
+}
+
+void PupilView::show_chart()
+{
+    QFont chart_font = font();
+    chart_font.setPointSizeF(font().pointSizeF() * 0.9);
+    QChart *old = chtten->chart();
+    chtten->setChart(make_points_chart(shown_, chart_font));
+    delete old;
+}
+
+void PupilView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // the chart's text is no widget's: it follows the view's font by being drawn again
+    if (event->type() == QEvent::FontChange) {
+        show_chart();
+        grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
+    }
 }
 
 void PupilView::show_recent(const QList<DrillResult> &drills)
@@ -95,7 +114,6 @@ void PupilView::show_recent(const QList<DrillResult> &drills)
         grdsaikin->setItem(row, 1, cell(drill.exercise, Qt::AlignLeft));
         grdsaikin->setItem(row, 2, cell(progress_texts::points(drill.points), Qt::AlignRight));
     }
-    grdsaikin->resizeRowsToContents();
 }
 
 void PupilView::show_weak(const QList<WeakProblem> &weak)

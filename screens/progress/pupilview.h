@@ -26,9 +26,15 @@ public:
     QTableWidget *grdsaikin = nullptr;  // the last 10 drills, newest first
     QListWidget *lstnigate = nullptr;  // one line per weak problem, or a line saying there is none
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void show_chart();
     void show_recent(const QList<DrillResult> &drills);
     void show_weak(const QList<WeakProblem> &weak);
+
+    PupilProgress shown_;
 };
 
 // The line a weak problem is told in, on the screen and on the parents' page.

@@ -8,7 +8,7 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -82,6 +82,8 @@ class ProgressViewsTest : public QObject
 
 private Q_SLOTS:
     void chart_has_a_line_per_exercise_with_each_drill();
+    void days_along_the_bottom_data();
+    void days_along_the_bottom();
     void last_ten_drills_newest_first();
     void weak_lines_data();
     void weak_lines();
@@ -112,13 +114,19 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
     }
     auto *points = qobject_cast<QValueAxis *>(view.chtten->chart()->axes(Qt::Vertical).value(0));
     QVERIFY(points);
-    QCOMPARE(points->min(), 0.0);
-    QCOMPARE(points->max(), 100.0);
-    auto *days = qobject_cast<QDateTimeAxis *>(view.chtten->chart()->axes(Qt::Horizontal).value(0));
+    // labels 0 to 100 in twenties
+    QVERIFY(points->min() < 0.0 && points->min() > -10.0);
+    QVERIFY(points->max() > 100.0 && points->max() < 110.0);
+    QCOMPARE(points->tickAnchor(), 0.0);
+    QCOMPARE(points->tickInterval(), 20.0);
+    auto *days = qobject_cast<QCategoryAxis *>(view.chtten->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
-    // every drill lies inside the dates shown
-    QVERIFY(days->min() < progress.drills.first().ended);
-    QVERIFY(days->max() > progress.drills.last().ended);
+    // the period's days, each named once, and every drill inside them
+    QCOMPARE(days->categoriesLabels(), (QStringList{QStringLiteral("12/1"), QStringLiteral("12/2"), QStringLiteral("12/3"),
+                                                    QStringLiteral("12/4"), QStringLiteral("12/5"), QStringLiteral("12/6"),
+                                                    QStringLiteral("12/7")}));
+    QCOMPARE(days->min(), static_cast<qreal>(QDateTime(QDate(2026, 12, 1), QTime(0, 0)).toMSecsSinceEpoch()));
+    QCOMPARE(days->max(), static_cast<qreal>(QDateTime(QDate(2026, 12, 8), QTime(0, 0)).toMSecsSinceEpoch()));
     QCOMPARE(view.lblkikan->text(), QStringLiteral("期間：2026年12月1日～2026年12月7日　ドリル12回"));
 
     // another pupil replaces the lines
@@ -126,6 +134,39 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
     view.show_progress(one);
     QCOMPARE(view.chtten->chart()->series().size(), 1);
     QCOMPARE(qobject_cast<QLineSeries *>(view.chtten->chart()->series()[0])->points().size(), 1);
+}
+
+void ProgressViewsTest::days_along_the_bottom_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("one day") << 1 << QStringList{QStringLiteral("12/1")};
+    QTest::newRow("ten days: one label each") << 10 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/2"),
+        QStringLiteral("12/3"), QStringLiteral("12/4"), QStringLiteral("12/5"), QStringLiteral("12/6"),
+        QStringLiteral("12/7"), QStringLiteral("12/8"), QStringLiteral("12/9"), QStringLiteral("12/10")};
+    QTest::newRow("eleven days: every second") << 11 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/3"),
+        QStringLiteral("12/5"), QStringLiteral("12/7"), QStringLiteral("12/9"), QStringLiteral("12/11")};
+    QTest::newRow("300 days: every 30th") << 300 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/31"),
+        QStringLiteral("1/30"), QStringLiteral("3/1"), QStringLiteral("3/31"), QStringLiteral("4/30"), QStringLiteral("5/30"),
+        QStringLiteral("6/29"), QStringLiteral("7/29"), QStringLiteral("8/28")};
+}
+
+void ProgressViewsTest::days_along_the_bottom()
+{
+    QFETCH(int, days);
+    QFETCH(QStringList, labels);
+    ScreenTestEnv env;
+    PupilView view;
+    const QDate first(2026, 12, 1), last = first.addDays(days - 1);
+    view.show_progress({taro().learner, first, last, {{QDateTime(last, QTime(15, 0)), tashizan, 80}}, {}});
+    auto *axis = qobject_cast<QCategoryAxis *>(view.chtten->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->categoriesLabels(), labels);
+    // from the first day's start to the last day's end, the last label's span ending there too
+    const auto msecs = [](QDate day) { return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); };
+    QCOMPARE(axis->min(), msecs(first));
+    QCOMPARE(axis->max(), msecs(last.addDays(1)));
+    QCOMPARE(axis->endValue(labels.constLast()), msecs(last.addDays(1)));
 }
 
 void ProgressViewsTest::last_ten_drills_newest_first()
@@ -252,20 +293,24 @@ void ProgressViewsTest::parents_page_carries_the_name_as_text()
 {
     ScreenTestEnv env;
     map_font_faces();
-    const QByteArray pdf = pupil_pdf(taro(), QDate(2026, 12, 8));
+    const OverviewRow row{QStringLiteral("たろう"), {{tashizan, made_cell(6, 90, 81.7)}, {hikizan, made_cell(6, 90, 70)}}};
+    const QByteArray pdf = pupil_pdf({taro(), row, {ikutsu, tashizan, hikizan}, QDate(2026, 12, 8)});
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(pdf_page_count(pdf), 1);
     const QString text = pdf_text(pdf);
     QVERIFY2(text.contains(QStringLiteral("たろうさんの学習のようす")), qPrintable(text.left(300)));
     QVERIFY(text.contains(QStringLiteral("2026年12月1日～2026年12月7日")));
     QVERIFY(text.contains(QStringLiteral("【たしざん】8＋5：6回中4回まちがい（まちがえた答え：12、14）")));
+    // the exercises in the catalogue's order, only those drilled
+    QVERIFY(text.contains(QStringLiteral("たしざん：6回、平均82点（最後は90点）・ひきざん：6回、平均70点（最後は90点）")));
+    QVERIFY(!text.contains(ikutsu));
     // the chart's own words are drawn into the page
-    QVERIFY(text.contains(hikizan));
     QVERIFY(text.contains(QStringLiteral("得点")));
+    QVERIFY(text.contains(QStringLiteral("12/7")));
 
     PupilProgress everybody = taro();
     everybody.learner.clear();
-    QVERIFY(pdf_text(pupil_pdf(everybody, QDate(2026, 12, 8))).contains(QStringLiteral("みんなの学習のようす")));
+    QVERIFY(pdf_text(pupil_pdf({everybody, {}, {}, QDate(2026, 12, 8)})).contains(QStringLiteral("みんなの学習のようす")));
 }
 
 QTEST_MAIN(ProgressViewsTest)
