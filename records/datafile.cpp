@@ -142,6 +142,38 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes)
     return system_failure(step, path, error);
 }
 
+FileResult append_lines(const QString &path, const QByteArray &lines, const QByteArray &opening)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return system_failure("open", path, errno);
+    const char *step = nullptr;
+    int error = 0;
+    struct stat found {};
+    char last = '\n';
+    errno = 0;
+    if (::fstat(fd, &found) != 0 || (found.st_size > 0 && ::pread(fd, &last, 1, found.st_size - 1) != 1)) {
+        step = "read the end of";
+        error = errno != 0 ? errno : EIO;
+    } else {
+        QByteArray bytes = found.st_size == 0 ? opening : QByteArray();
+        if (last != '\n')
+            bytes += "\r\n";
+        if (!write_all(fd, bytes + lines)) {
+            step = "append to";
+            error = errno;
+            // no half of these lines may stay; the lock keeps every other writer out meanwhile
+            if (::ftruncate(fd, found.st_size) != 0)
+                qCWarning(data_files_log).noquote() << "cannot take back what was half appended to" << path;
+        }
+    }
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    return step ? system_failure(step, path, error) : FileResult();
+}
+
 DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool *stop)
     : lock_(lock_path(path)), folder_(QFileInfo(path).absolutePath())
 {

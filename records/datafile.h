@@ -44,6 +44,12 @@ std::optional<QByteArray> read_whole_file(const QString &path, QString *why = nu
 // Temporary files of that naming left by an earlier crash are removed first: call it with the file's lock held.
 FileResult write_whole_file(const QString &path, const QByteArray &bytes);
 
+// Appends `lines` (whole lines, each with its line end) in one write with O_APPEND; call it with the file's lock held.
+// A new or empty file gets `opening` before them. When the file's last line lacks its line end (a write cut short
+// by a crash) a CR LF goes first, so the lines added stay whole and the broken one stays apart. A write that fails
+// takes back the part of it that reached the file.
+FileResult append_lines(const QString &path, const QByteArray &lines, const QByteArray &opening);
+
 // "<path>.lock", held while the file is written. A lock left by a copy that has died
 // (or one older than stale_lock_ms) is taken over, so a crashed copy never blocks the next.
 // A "<path>.lock" that is no lock file (a folder, a symbolic link, dangling or not) is never removed:

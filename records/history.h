@@ -24,6 +24,9 @@ struct AnswerLine
     bool counted = false;    // this answer earned the problem's 10 points on the score screen
 };
 
+// Lines move in memory as plain bytes: a long history grows without copying its lines.
+Q_DECLARE_TYPEINFO(AnswerLine, Q_RELOCATABLE_TYPE);
+
 inline const QString history_file_name = QStringLiteral("torupo-history.csv");
 
 struct HistoryRead
@@ -36,3 +39,7 @@ struct HistoryRead
 HistoryRead read_history(const DataFolder &folder);
 // Appends one line under the file's lock; a line is written whole or not at all.
 FileResult append_history(const DataFolder &folder, const AnswerLine &line);
+// Appends `lines` in one write under the file's lock, waiting up to `wait` milliseconds for it (with `stop`, giving
+// up soon after it is set); all of them are written or none.
+FileResult append_history_lines(const DataFolder &folder, const QList<AnswerLine> &lines,
+                                int wait = DataFileLock::wait_ms, const std::atomic_bool *stop = nullptr);

@@ -1,0 +1,249 @@
+#include "records/historyformat.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr QByteArrayView header_text =
+    "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted";
+
+using Fields = std::array<QByteArrayView, history_field_count>;
+
+char bit(bool value)
+{
+    return value ? '1' : '0';
+}
+
+bool bit_of(QByteArrayView field, bool &value)
+{
+    if (field.size() != 1 || (field[0] != '0' && field[0] != '1'))
+        return false;
+    value = field[0] == '1';
+    return true;
+}
+
+// The digits at `at`, or -1 when any of them is not one.
+int digits_at(QByteArrayView text, qsizetype at, int count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = 10 * value + (text[i] - '0');
+    }
+    return value;
+}
+
+bool time_of(QByteArrayView text, QDateTime &time)
+{
+    // 2026-12-14T09:00:03+09:00, or 2026-12-14T09:00:03Z
+    if (text.size() != 25 && text.size() != 20)
+        return false;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+        return false;
+    int offset = 0;
+    if (text.size() == 20) {
+        if (text[19] != 'Z')
+            return false;
+    } else {
+        const int hours = digits_at(text, 20, 2);
+        const int minutes = digits_at(text, 23, 2);
+        if ((text[19] != '+' && text[19] != '-') || text[22] != ':' || hours < 0 || minutes < 0 || minutes > 59
+            || 60 * hours + minutes > 14 * 60)
+            return false;
+        offset = (text[19] == '-' ? -60 : 60) * (60 * hours + minutes);
+    }
+    const QDate date(digits_at(text, 0, 4), digits_at(text, 5, 2), digits_at(text, 8, 2));
+    const QTime clock(digits_at(text, 11, 2), digits_at(text, 14, 2), digits_at(text, 17, 2));
+    if (!date.isValid() || !clock.isValid())
+        return false;
+    time = QDateTime(date, clock, Qt::OffsetFromUTC, offset);
+    return true;
+}
+
+bool problem_number_of(QByteArrayView field, int &number)
+{
+    if (field.isEmpty() || field.size() > 2 || field[0] == '0')
+        return false;
+    number = digits_at(field, 0, static_cast<int>(field.size()));
+    return number >= 1 && number <= 10;
+}
+
+bool seconds_of(QByteArrayView field, double &seconds)
+{
+    if (field.isEmpty() || field[0] < '0' || field[0] > '9')
+        return false;
+    const char *end = field.data() + field.size();
+    const auto [stop, error] = std::from_chars(field.data(), end, seconds, std::chars_format::fixed);
+    return error == std::errc() && stop == end && std::isfinite(seconds);
+}
+
+// The fields of a line without its line end: unquoted ones point into the line, quoted ones are unescaped into
+// `unquoted`. false when the line is not RFC 4180 or has not history_field_count fields.
+bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, history_field_count> &unquoted)
+{
+    qsizetype at = 0;
+    for (std::size_t n = 0;; ++n) {
+        if (n == fields.size())
+            return false;
+        if (at < line.size() && line[at] == '"') {
+            QByteArray &text = unquoted[n];
+            text.clear();
+            for (++at;; ++at) {
+                if (at == line.size())
+                    return false;  // the quote never closes
+                if (line[at] == '"') {
+                    if (at + 1 == line.size() || line[at + 1] != '"')
+                        break;
+                    ++at;
+                }
+                text += line[at];
+            }
+            fields[n] = text;
+            if (++at == line.size())
+                return n + 1 == fields.size();
+            if (line[at] != ',')
+                return false;
+        } else {
+            const qsizetype comma = line.indexOf(',', at);
+            const qsizetype end = comma < 0 ? line.size() : comma;
+            fields[n] = line.sliced(at, end - at);
+            if (fields[n].contains('"'))
+                return false;
+            if (comma < 0)
+                return n + 1 == fields.size();
+            at = comma;
+        }
+        ++at;  // past the comma
+    }
+}
+
+} // namespace
+
+QByteArray history_header()
+{
+    return header_text.toByteArray() + "\r\n";
+}
+
+QByteArray history_line(const AnswerLine &line)
+{
+    QByteArray out = iso_time_text(line.time);
+    for (const QString *text : {&line.learner, &line.exercise})
+        out += ',' + csv_field(*text);
+    out += ',' + QByteArray::number(line.problem_number);
+    for (const QString *text : {&line.problem, &line.answer})
+        out += ',' + csv_field(*text);
+    out += ',';
+    out += bit(line.right);
+    out += ',';
+    out += bit(line.first_try);
+    out += ',' + QByteArray::number(std::max(0.0, line.seconds), 'f', 1) + ',';
+    out += bit(line.counted);
+    return out + "\r\n";
+}
+
+QByteArray csv_field(QStringView text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+    if (!bytes.contains(',') && !bytes.contains('"'))
+        return bytes;
+    return '"' + bytes.replace("\"", "\"\"") + '"';
+}
+
+QByteArray iso_time_text(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    const int offset_minutes = time.offsetFromUtc() / 60;
+    const int away = std::abs(offset_minutes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year(), date.month(),
+                  date.day(), clock.hour(), clock.minute(), clock.second(), offset_minutes < 0 ? '-' : '+',
+                  away / 60, away % 60);
+    return QByteArray(text);
+}
+
+void HistoryParser::feed(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        if (end < 0) {
+            rest_.append(bytes);
+            return;
+        }
+        if (rest_.isEmpty()) {
+            take_line(bytes.first(end));
+        } else {
+            rest_.append(bytes.first(end));
+            take_line(rest_);
+            rest_.clear();
+        }
+        bytes = bytes.sliced(end + 1);
+    }
+}
+
+HistoryRead HistoryParser::finish()
+{
+    if (!rest_.isEmpty())
+        take_line(std::exchange(rest_, QByteArray()));
+    return std::exchange(read_, HistoryRead());
+}
+
+void HistoryParser::take_line(QByteArrayView line)
+{
+    // a spreadsheet may save the mark again, and two files put one after the other have two
+    if (line.startsWith(QByteArrayView(utf8_bom)))
+        line = line.sliced(3);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty() || line == header_text)
+        return;
+    AnswerLine answer;
+    if (parse(line, answer))
+        read_.lines.append(std::move(answer));
+    else
+        ++read_.skipped;
+}
+
+bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)
+{
+    Fields fields;
+    std::array<QByteArray, history_field_count> unquoted;
+    return split_fields(line, fields, unquoted) && time_of(fields[0], answer.time)
+        && text_of(fields[1], answer.learner) && text_of(fields[2], answer.exercise)
+        && problem_number_of(fields[3], answer.problem_number) && text_of(fields[4], answer.problem)
+        && text_of(fields[5], answer.answer) && bit_of(fields[6], answer.right) && bit_of(fields[7], answer.first_try)
+        && seconds_of(fields[8], answer.seconds) && bit_of(fields[9], answer.counted);
+}
+
+bool HistoryParser::text_of(QByteArrayView field, QString &text)
+{
+    const auto known = texts_.constFind(QByteArray::fromRawData(field.data(), field.size()));
+    if (known != texts_.cend()) {
+        text = known.value();
+        return true;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    text = utf8.decode(field);
+    if (utf8.hasError())
+        return false;
+    texts_.insert(field.toByteArray(), text);
+    return true;
+}
+
+HistoryRead parse_history(QByteArrayView bytes)
+{
+    HistoryParser parser;
+    parser.feed(bytes);
+    return parser.finish();
+}

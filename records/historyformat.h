@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/history.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QHash>
+#include <QStringView>
+
+// The bytes of the answer history, apart from its file. RFC 4180 CSV in UTF-8: a byte order mark and the header line
+// open the file (a spreadsheet then reads the Japanese right), every line ends in CR LF, and a field holding a comma
+// or a double quote is quoted, its double quotes doubled. No field ever holds a line break (one is written as a
+// space), so each line is one answer and a damaged line can never swallow the next.
+//
+//   time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted
+//   2026-12-14T09:00:03+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1
+//
+// time: ISO 8601, the local wall clock and its offset from UTC, to the second ("Z" is read as +00:00);
+// learner: empty for everybody; problem_number: 1 to 10; right, first_try, counted: 1 or 0;
+// seconds: one decimal, never negative.
+
+inline constexpr int history_field_count = 10;
+inline constexpr char utf8_bom[] = "\xEF\xBB\xBF";
+
+// The header line, with its line end.
+QByteArray history_header();
+// One answer's line, with its line end.
+QByteArray history_line(const AnswerLine &line);
+
+// A field as RFC 4180 writes it: quoted, its double quotes doubled, when it holds a comma or a double quote;
+// a line break becomes a space.
+QByteArray csv_field(QStringView text);
+
+// "2026-12-14T09:00:03+09:00".
+QByteArray iso_time_text(const QDateTime &time);
+
+// Reads a history handed over in pieces cut anywhere. A byte order mark, empty lines and header lines are passed
+// over; any other line that is not a whole answer (a wrong number of fields, a bad time or number, bytes that are
+// not UTF-8, a quote left open) is skipped and counted. Equal texts share one string, so a long history is small.
+class HistoryParser
+{
+public:
+    void feed(QByteArrayView bytes);
+    // What was read, the last line included whether or not it ended (one cut short by a crash is damaged).
+    HistoryRead finish();
+
+private:
+    void take_line(QByteArrayView line);
+    bool parse(QByteArrayView line, AnswerLine &answer);
+    bool text_of(QByteArrayView field, QString &text);
+
+    HistoryRead read_;
+    QByteArray rest_;  // the start of a line whose end has not come yet
+    QHash<QByteArray, QString> texts_;
+};
+
+// The whole history from its bytes.
+HistoryRead parse_history(QByteArrayView bytes);

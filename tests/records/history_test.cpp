@@ -1,0 +1,332 @@
+#include "records/history.h"
+#include "records/historyformat.h"
+#include "records/historywriter.h"
+#include "recordsfixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+using records_fixtures::file_bytes;
+using records_fixtures::write_file;
+
+namespace {
+
+QDateTime at(int hour, int minute, int second, int offset_minutes = 9 * 60)
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(hour, minute, second), Qt::OffsetFromUTC, 60 * offset_minutes);
+}
+
+AnswerLine answer_line(const QString &learner, int number, const QString &given, bool right)
+{
+    AnswerLine line;
+    line.time = at(9, 0, number);
+    line.learner = learner;
+    line.exercise = QStringLiteral("たしざん");
+    line.problem_number = number;
+    line.problem = QStringLiteral("3＋4");
+    line.answer = given;
+    line.right = right;
+    line.seconds = 3.0;
+    line.counted = right;
+    return line;
+}
+
+// A whole line as the program writes it, and the start of the file.
+const QByteArray whole = QByteArrayLiteral("2026-12-14T09:00:03+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1");
+const QByteArray opening = QByteArray(utf8_bom) + history_header();
+
+// `whole` with field `index` replaced.
+QByteArray with_field(int index, const QByteArray &field)
+{
+    QList<QByteArray> fields = whole.split(',');
+    fields[index] = field;
+    return fields.join(',');
+}
+
+} // namespace
+
+// The answer history's file: its exact bytes, appends that never tear a line, a reader that skips what is damaged,
+// and the writer that keeps the screens from waiting.
+class HistoryTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void new_file_bytes();
+    void lines_read_back_as_written();
+    void reading_data();
+    void reading();
+    void pieces_cut_anywhere_read_alike();
+    void append_after_a_torn_line_stays_whole();
+    void missing_file_is_an_empty_history();
+    void writer_never_waits_for_a_busy_lock();
+    void writer_keeps_failed_lines_for_the_next_try();
+    void writer_end_writes_what_waits();
+    void two_processes_appending_at_once_lose_nothing();
+
+private:
+    QString path() const { return folder_.file(history_file_name); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    DataFolder folder_;
+};
+
+void HistoryTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    folder_ = DataFolder{dir_->path()};
+}
+
+// A byte order mark and the header open a new file; CR LF ends each line; a comma or a double quote gets quotes,
+// a line break becomes a space; the time keeps its own offset; nothing given is an empty field.
+void HistoryTest::new_file_bytes()
+{
+    AnswerLine first = answer_line(QStringLiteral("さくら"), 1, QStringLiteral("7"), true);
+    AnswerLine second = answer_line(QStringLiteral("Ann, \"A\"\nB"), 2, QString(), false);
+    second.time = at(9, 1, 0, -(3 * 60 + 30));
+    second.exercise = QStringLiteral("100までのたしざん");
+    second.problem = QStringLiteral("15＋2");
+    second.first_try = false;
+    second.seconds = 12.34;
+    QVERIFY(append_history(folder_, first).ok);
+    QVERIFY(append_history(folder_, second).ok);
+    QCOMPARE(file_bytes(path()),
+             QByteArray("\xEF\xBB\xBF"
+                        "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted\r\n"
+                        "2026-12-14T09:00:01+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1\r\n"
+                        "2026-12-14T09:01:00-03:30,\"Ann, \"\"A\"\" B\",100までのたしざん,2,15＋2,,0,0,12.3,0\r\n"));
+}
+
+void HistoryTest::lines_read_back_as_written()
+{
+    QList<AnswerLine> written{answer_line(QStringLiteral("さくら"), 1, QStringLiteral("7"), true),
+                              answer_line(QString(), 10, QStringLiteral("8"), false),
+                              answer_line(QStringLiteral("\"たろう\", 2くみ"), 3, QStringLiteral("1,5"), false)};
+    written[1].first_try = false;
+    written[2].time = at(23, 59, 59, 0);
+    QVERIFY(append_history_lines(folder_, written).ok);
+    const HistoryRead read = read_history(folder_);
+    QCOMPARE(read.skipped, 0);
+    QCOMPARE(read.lines.size(), written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const AnswerLine &line = read.lines[i];
+        QCOMPARE(line.time, written[i].time);
+        QCOMPARE(line.time.offsetFromUtc(), written[i].time.offsetFromUtc());  // the wall clock as it was
+        QCOMPARE(line.learner, written[i].learner);
+        QCOMPARE(line.exercise, written[i].exercise);
+        QCOMPARE(line.problem_number, written[i].problem_number);
+        QCOMPARE(line.problem, written[i].problem);
+        QCOMPARE(line.answer, written[i].answer);
+        QCOMPARE(line.right, written[i].right);
+        QCOMPARE(line.first_try, written[i].first_try);
+        QCOMPARE(line.seconds, written[i].seconds);
+        QCOMPARE(line.counted, written[i].counted);
+    }
+}
+
+void HistoryTest::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("skipped");
+    const QByteArray crlf = "\r\n";
+    const QByteArray line = whole + crlf;
+
+    QTest::newRow("as written") << opening + line + line << 2 << 0;
+    QTest::newRow("no byte order mark") << history_header() + line << 1 << 0;
+    QTest::newRow("no header") << line << 1 << 0;
+    QTest::newRow("LF line ends") << QByteArray(utf8_bom) + history_header().chopped(2) + '\n' + whole + '\n' << 1 << 0;
+    QTest::newRow("last line whole without its end") << opening + line + whole << 2 << 0;
+    QTest::newRow("torn last line") << opening + line + whole.left(40) << 1 << 1;
+    QTest::newRow("torn in its last field") << opening + line + whole.chopped(1) << 1 << 1;
+    QTest::newRow("blank lines") << opening + crlf + line + crlf + crlf << 1 << 0;
+    QTest::newRow("two files one after the other") << opening + line + opening + line << 2 << 0;
+    QTest::newRow("damaged line between whole ones") << opening + line + "garbage" + crlf + line << 2 << 1;
+    QTest::newRow("zeros left by a power cut") << opening + line + QByteArray(64, '\0') << 1 << 1;
+    QTest::newRow("time in UTC") << with_field(0, "2026-12-14T00:00:03Z") + crlf << 1 << 0;
+    QTest::newRow("a field missing") << whole.left(whole.lastIndexOf(',')) + crlf << 0 << 1;
+    QTest::newRow("a field too many") << whole + ",1" + crlf << 0 << 1;
+    QTest::newRow("no such day") << with_field(0, "2026-02-30T09:00:03+09:00") + crlf << 0 << 1;
+    QTest::newRow("time without offset") << with_field(0, "2026-12-14T09:00:03") + crlf << 0 << 1;
+    QTest::newRow("offset past 14 hours") << with_field(0, "2026-12-14T09:00:03+15:00") + crlf << 0 << 1;
+    QTest::newRow("problem number 0") << with_field(3, "0") + crlf << 0 << 1;
+    QTest::newRow("problem number 11") << with_field(3, "11") + crlf << 0 << 1;
+    QTest::newRow("problem number 01") << with_field(3, "01") + crlf << 0 << 1;
+    QTest::newRow("right neither 1 nor 0") << with_field(6, "2") + crlf << 0 << 1;
+    QTest::newRow("negative seconds") << with_field(8, "-1.0") + crlf << 0 << 1;
+    QTest::newRow("seconds not a number") << with_field(8, "3s") + crlf << 0 << 1;
+    QTest::newRow("seconds endless") << with_field(8, "inf") + crlf << 0 << 1;
+    QTest::newRow("not UTF-8") << with_field(1, "\x82\xb3\x82\xad\x82\xe7") + crlf << 0 << 1;  // さくら in CP932
+    QTest::newRow("UTF-8 cut short") << with_field(5, "\xe3\x81") + crlf << 0 << 1;
+    QTest::newRow("quote left open") << with_field(1, "\"さくら") + crlf + line << 1 << 1;
+    QTest::newRow("quote inside a bare field") << with_field(1, "さ\"くら") + crlf << 0 << 1;
+    QTest::newRow("text after a closing quote") << with_field(1, "\"さく\"ら") + crlf << 0 << 1;
+    QTest::newRow("quoted fields") << with_field(1, "\"さ,\"\"く\"\"\"") + crlf << 1 << 0;
+}
+
+void HistoryTest::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, read);
+    QFETCH(int, skipped);
+    QVERIFY(write_file(path(), bytes));
+    const HistoryRead history = read_history(folder_);
+    QCOMPARE(history.lines.size(), read);
+    QCOMPARE(history.skipped, skipped);
+    for (const AnswerLine &line : history.lines) {
+        QCOMPARE(line.exercise, QStringLiteral("たしざん"));
+        QCOMPARE(line.time, at(9, 0, 3));
+    }
+}
+
+// However the reads cut the file, the same lines come out.
+void HistoryTest::pieces_cut_anywhere_read_alike()
+{
+    const QByteArray bytes = opening + whole + "\r\n" + with_field(1, "\"さ,く\"") + "\r\nbroken\r\n" + whole;
+    const HistoryRead at_once = parse_history(bytes);
+    QCOMPARE(at_once.lines.size(), 3);
+    QCOMPARE(at_once.skipped, 1);
+    for (qsizetype piece = 1; piece <= 7; ++piece) {
+        HistoryParser parser;
+        for (qsizetype from = 0; from < bytes.size(); from += piece)
+            parser.feed(QByteArrayView(bytes).sliced(from, std::min(piece, bytes.size() - from)));
+        const HistoryRead read = parser.finish();
+        QCOMPARE(read.skipped, at_once.skipped);
+        QCOMPARE(read.lines.size(), at_once.lines.size());
+        for (qsizetype i = 0; i < read.lines.size(); ++i)
+            QCOMPARE(history_line(read.lines[i]), history_line(at_once.lines[i]));
+    }
+}
+
+// A copy that died in the middle of a write left half a line: the next line starts on a line of its own.
+void HistoryTest::append_after_a_torn_line_stays_whole()
+{
+    QVERIFY(write_file(path(), opening + whole + "\r\n" + whole.left(30)));
+    QVERIFY(append_history(folder_, answer_line(QStringLiteral("さくら"), 2, QStringLiteral("7"), true)).ok);
+    QVERIFY(file_bytes(path()).contains(whole.left(30) + "\r\n2026-12-14T09:00:02+09:00,さくら,"));
+    const HistoryRead read = read_history(folder_);
+    QCOMPARE(read.skipped, 1);
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[1].problem_number, 2);
+}
+
+void HistoryTest::missing_file_is_an_empty_history()
+{
+    const HistoryRead read = read_history(folder_);
+    QVERIFY(read.lines.isEmpty());
+    QCOMPARE(read.skipped, 0);
+}
+
+// Another copy holds the lock: adding returns at once, and the line is written once the lock is let go.
+void HistoryTest::writer_never_waits_for_a_busy_lock()
+{
+    HistoryWriter writer(folder_);
+    auto other_copy = std::make_unique<DataFileLock>(path(), 0);
+    QVERIFY(other_copy->held());
+    writer.add(answer_line(QStringLiteral("さくら"), 1, QStringLiteral("7"), true));
+    writer.add(answer_line(QStringLiteral("さくら"), 2, QStringLiteral("8"), false));
+    QVERIFY(!QFile::exists(path()));
+    other_copy.reset();
+    writer.wait_until_tried();
+    const HistoryRead read = read_history(folder_);
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[1].answer, QStringLiteral("8"));
+}
+
+// The data folder is gone (a shared folder not there): the line waits, and goes before the next one once it can.
+void HistoryTest::writer_keeps_failed_lines_for_the_next_try()
+{
+    const DataFolder away{dir_->filePath(QStringLiteral("not-yet"))};
+    HistoryWriter writer(away);
+    writer.add(answer_line(QStringLiteral("さくら"), 1, QStringLiteral("7"), true));
+    writer.wait_until_tried();
+    QVERIFY(read_history(away).lines.isEmpty());
+    QVERIFY(QDir().mkpath(away.path));
+    writer.add(answer_line(QStringLiteral("さくら"), 2, QStringLiteral("8"), false));
+    writer.wait_until_tried();
+    const HistoryRead read = read_history(away);
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[0].problem_number, 1);
+    QCOMPARE(read.lines[1].problem_number, 2);
+}
+
+void HistoryTest::writer_end_writes_what_waits()
+{
+    {
+        HistoryWriter writer(folder_);
+        for (int n = 1; n <= 10; ++n)
+            writer.add(answer_line(QStringLiteral("さくら"), n, QStringLiteral("7"), true));
+    }
+    QCOMPARE(read_history(folder_).lines.size(), 10);
+}
+
+// Two copies on one shared folder, each appending as fast as it can: every line of each is there once, whole and
+// in its order, under one header.
+void HistoryTest::two_processes_appending_at_once_lose_nothing()
+{
+    constexpr int lines = 300;
+    std::array<QProcess, 2> copies;
+    const QStringList tags{QStringLiteral("A"), QStringLiteral("B")};
+    for (int i = 0; i < 2; ++i) {
+        copies[i].setProcessChannelMode(QProcess::ForwardedChannels);
+        copies[i].start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--append"), tags[i], QString::number(lines), folder_.path});
+    }
+    for (QProcess &copy : copies) {
+        QVERIFY(copy.waitForFinished(-1));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+    }
+    const HistoryRead read = read_history(folder_);
+    QCOMPARE(read.skipped, 0);
+    QCOMPARE(read.lines.size(), 2 * lines);
+    QCOMPARE(file_bytes(path()).count(history_header()), 1);
+    for (const QString &tag : tags) {
+        QList<int> order;
+        for (const AnswerLine &line : read.lines)
+            if (line.learner == tag)
+                order.append(line.answer.toInt());
+        QCOMPARE(order.size(), lines);
+        for (int n = 0; n < lines; ++n)
+            QCOMPARE(order[n], n + 1);
+    }
+}
+
+namespace {
+
+// The child of the two-process test: `count` answers of learner `tag`, each appended on its own.
+int append_as_copy(const QString &tag, int count, const QString &folder)
+{
+    for (int n = 1; n <= count; ++n) {
+        AnswerLine line = answer_line(tag, n % 10 + 1, QString::number(n), n % 3 != 0);
+        line.problem = QStringLiteral("くりあがり、") + QString::number(n);  // long enough to cross a page now and then
+        if (!append_history(DataFolder{folder}, line).ok)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "--append") == 0) {
+        const QStringList arguments = QCoreApplication::arguments();
+        return append_as_copy(arguments[2], arguments[3].toInt(), arguments[4]);
+    }
+    HistoryTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "history_test.moc"
