@@ -7,6 +7,10 @@
 #include "kit/exercisetexts.h"
 #include "kit/randomsource.h"
 #include "kit/settleguard.h"
+#include "records/historywriter.h"
+#include "records/recordsfile.h"
+
+#include <QCoreApplication>
 
 #include <QShowEvent>
 
@@ -47,6 +51,7 @@ bool ExerciseScreen::begin_judging()
 void ExerciseScreen::new_answer()
 {
     ++answer_token_;
+    drill_engine().answer_given();
 }
 
 void ExerciseScreen::end_judging()
@@ -91,8 +96,20 @@ void ExerciseScreen::restart_drill()
 void ExerciseScreen::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
-    if (!event->spontaneous())  // shown by the program, not brought back from the task bar
+    if (!event->spontaneous()) {  // shown by the program, not brought back from the task bar
         settle_->start();
+        drill_engine().problem_shown();
+        drill_engine().set_answer_listener([this](AnswerLine line) { write_answer(std::move(line)); });
+    }
+}
+
+void ExerciseScreen::write_answer(AnswerLine line) const
+{
+    const AppState &state = app_state();
+    line.learner = learner_in_use(state.learner_mode, state.learner_name);
+    line.exercise = state.exercise_name;
+    if (HistoryWriter *writer = answer_history())
+        writer->add(std::move(line));
 }
 
 void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries)
@@ -100,4 +117,30 @@ void register_exercise(ScreenName name, ScreenOps::Factory make, std::initialize
     screens().register_screen(name, std::move(make));
     for (const ExerciseEntry &entry : entries)
         add_catalogue_entry({entry.list_text, entry.sign, name});
+}
+
+namespace {
+
+std::shared_ptr<HistoryWriter> &installed_history()
+{
+    static std::shared_ptr<HistoryWriter> writer;
+    return writer;
+}
+
+} // namespace
+
+void set_answer_history(std::shared_ptr<HistoryWriter> writer)
+{
+    static bool let_go_at_the_end = false;
+    if (!let_go_at_the_end && QCoreApplication::instance()) {
+        // while the application still stands, rather than among the static objects' ends
+        qAddPostRoutine([] { installed_history().reset(); });
+        let_go_at_the_end = true;
+    }
+    installed_history() = std::move(writer);
+}
+
+HistoryWriter *answer_history()
+{
+    return installed_history().get();
 }

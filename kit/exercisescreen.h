@@ -2,10 +2,13 @@
 
 #include "app/screen.h"
 #include "app/screenops.h"
+#include "records/history.h"
 
 #include <initializer_list>
+#include <memory>
 
 class DrillEngine;
+class HistoryWriter;
 class RandomSource;
 class SettleGuard;
 
@@ -38,6 +41,7 @@ protected:
     // The answer guard. An answer handler starts with begin_judging() (false: another answer is being judged,
     // return at once), pauses with answer_pause(), and ends with end_judging(). A screen that keeps a second
     // answer out by other means (the bouncing game hides its play area) starts with new_answer() instead.
+    // Either notes the moment of the answer for the history, however long its judging waits.
     bool begin_judging();
     void new_answer();
     void end_judging();
@@ -61,13 +65,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The screen's engine, whose drill this base moves on, starts again and ends.
+    // The screen's engine, whose drill this base moves on, starts again and ends, and whose answers it writes.
     virtual DrillEngine &drill_engine() = 0;
+    void write_answer(AnswerLine line) const;
 
     RandomSource &random_;
     SettleGuard *settle_;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };
+
+// Where the exercise screens' answers go: the run's writer on the data folder, which the screen registry sets
+// (nullptr: nowhere). The writer is let go, and so writes what is still waiting, when the application object ends.
+void set_answer_history(std::shared_ptr<HistoryWriter> writer);
+HistoryWriter *answer_history();
 
 // One catalogue entry of an exercise: its list text and the operator_sign it stores (empty: left as it was).
 struct ExerciseEntry

@@ -3,6 +3,8 @@
 #include "app/messagebox.h"
 #include "app/screenops.h"
 #include "exercises/exerciseregistry.h"
+#include "kit/exercisescreen.h"
+#include "records/historywriter.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
 #include "screens/records/frmkekka.h"
@@ -21,6 +23,8 @@ void register_all_screens(const DataFolder &data)
     QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem) {
         message_ok(nullptr, records_texts::save_failed(problem), records_texts::erase_title());
     });
+    // every answer of every drill, records on or off
+    set_answer_history(std::make_shared<HistoryWriter>(data));
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });

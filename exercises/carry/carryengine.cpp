@@ -63,14 +63,20 @@ int CarryEngine::answer() const
 
 std::optional<ColouredText> CarryEngine::judge_answer(int clicked)
 {
-    if (!is_right(clicked))
+    if (!judged(arithmetic_problem(first_number_, adding_, second_number_), QString::number(clicked),
+                is_right(clicked)))
         return std::nullopt;
-    count_right();
     random_.reseed();
     const ColouredText &word = praise_words()[static_cast<std::size_t>(draw_below(random_, 10))];
     return ColouredText{word.text + QStringLiteral("。") + QString::number(counter().points())
                             + carry_texts::points_word(),
                         word.colour};
+}
+
+bool CarryEngine::judge_hint(int clicked)
+{
+    return judged_uncounted(arithmetic_problem(first_number_, adding_, second_number_), QString::number(clicked),
+                            is_right(clicked));
 }
 
 std::array<HintCircle, CarryEngine::circle_count> CarryEngine::hint_circles() const

@@ -66,10 +66,10 @@ public:
     // include this answer; a wrong one gives nothing.
     std::optional<ColouredText> judge_answer(int clicked);
 
-    // The hint for the current problem. judge_hint never counts.
+    // The hint for the current problem. An answer in it (judge_hint) never counts.
     void show_hint() { hint_shown_ = true; }
     bool hint_shown() const { return hint_shown_; }
-    bool judge_hint(int clicked) const { return is_right(clicked); }
+    bool judge_hint(int clicked);
     std::array<HintCircle, circle_count> hint_circles() const;
     ColouredText hint_explanation() const;        // as the panel opens
     ColouredText hint_wrong_explanation() const;  // after a wrong hint answer

@@ -1,5 +1,6 @@
 #include "exercises/counting/countingengine.h"
 
+#include "exercises/counting/countingtexts.h"
 #include "kit/randomsource.h"
 
 #include <numeric>
@@ -29,4 +30,16 @@ QList<int> CountingEngine::visible_slots() const
     for (int k = 0; k < picture_count_; ++k)
         slots.append(difficulty_ == Difficulty::easy ? k : slot_order_[std::size_t(k)]);
     return slots;
+}
+
+bool CountingEngine::judge_answer(int n)
+{
+    return judged(problem_text(), QString::number(n), is_right(n));
+}
+
+QString CountingEngine::problem_text() const
+{
+    const QString text = counting_texts::picture_name(picture_group_ == PictureGroup::animals, picture_kind_) +
+                         QLatin1Char(' ') + QString::number(picture_count_);
+    return difficulty_ == Difficulty::hard ? text + counting_texts::scattered() : text;
 }

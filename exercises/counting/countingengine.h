@@ -42,7 +42,10 @@ public:
     // n: the clicked number 1..20. Changes nothing.
     bool is_right(int n) const { return n == picture_count_; }
     // The answer to the problem: a right one counts.
-    bool judge_answer(int n) { return count_if_right(is_right(n)); }
+    bool judge_answer(int n);
+    // The problem in words for the history: the picture's name and the count, "いぬ 7", with "（ばらばら）"
+    // after it when hard.
+    QString problem_text() const;
 
     // Store the setting only; the screen draws the new problem.
     void choose_difficulty(Difficulty difficulty) { difficulty_ = difficulty; }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace counting_texts {
 
 inline QString caption() { return QStringLiteral("いくつかな"); }
@@ -19,5 +21,21 @@ inline QString easy_item() { return QStringLiteral("かんたん(&K)"); }
 inline QString hard_item() { return QStringLiteral("むずかしい(&N)"); }
 inline QString animals_item() { return QStringLiteral("どうぶつ"); }
 inline QString other_things_item() { return QStringLiteral("そのほか"); }
+
+// The pictures' names in the answer history, by kind (0..9), in the order of the screen's picture files.
+inline QString picture_name(bool animal, int kind)
+{
+    static const std::array<QString, 10> animals{
+        QStringLiteral("ひよこ"), QStringLiteral("こぐま"), QStringLiteral("ぞう"), QStringLiteral("いぬ"),
+        QStringLiteral("ねこ"), QStringLiteral("ライオン"), QStringLiteral("パンダ"), QStringLiteral("ぶた"),
+        QStringLiteral("ことり"), QStringLiteral("ねずみ")};
+    static const std::array<QString, 10> others{
+        QStringLiteral("きんぎょ"), QStringLiteral("たこ"), QStringLiteral("かえる"), QStringLiteral("かめ"),
+        QStringLiteral("くつ"), QStringLiteral("かさ"), QStringLiteral("でんきゅう"), QStringLiteral("ちょうちょ"),
+        QStringLiteral("てんとうむし"), QStringLiteral("チューリップ")};
+    return (animal ? animals : others)[static_cast<std::size_t>(kind)];
+}
+// after the name and count of a hard problem, whose pictures are scattered
+inline QString scattered() { return QStringLiteral("（ばらばら）"); }
 
 } // namespace counting_texts

@@ -49,13 +49,21 @@ PairsEngine::Check PairsEngine::check_answer() const
 PairsEngine::Check PairsEngine::judge_answer()
 {
     const Check check = check_answer();
-    count_if_right(check == Check::both_right);
+    // an empty box is sent back, not judged
+    if (check != Check::empty_box)
+        judged(problem_text(), boxes_[0] + pairs_texts::to() + boxes_[1], check == Check::both_right);
     return check;
 }
 
 QString PairsEngine::split_text() const
 {
     return QString::number(first_part_) + QLatin1Char(' ') + pairs_texts::to() + QLatin1Char(' ') +
+           QString::number(second_part_);
+}
+
+QString PairsEngine::problem_text() const
+{
+    return QString::number(whole()) + pairs_texts::wa() + QString::number(first_part_) + pairs_texts::to() +
            QString::number(second_part_);
 }
 

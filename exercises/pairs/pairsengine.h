@@ -49,6 +49,8 @@ public:
 
     // "3 と 4" for first part 3 and second part 4
     QString split_text() const;
+    // The problem for the history: the whole and the parts its pictures show, "7は3と4"; an answer reads "3と4".
+    QString problem_text() const;
 
 private:
     static std::size_t index(int box);

@@ -66,7 +66,9 @@ To100Engine::Verdict To100Engine::judge_answer()
     if (answer_too_large())
         return Verdict::too_large;
     const bool right = round_half_even(read_number(answer_text_)) == right_answer();
-    return count_if_right(right) ? Verdict::right : Verdict::wrong;
+    // the answer as typed, "17.0" or nothing at all
+    return judged(arithmetic_problem(first_number_, adding_, second_number_), answer_text_, right) ? Verdict::right
+                                                                                                  : Verdict::wrong;
 }
 
 QString To100Engine::praise_line() const

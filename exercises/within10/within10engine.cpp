@@ -45,6 +45,12 @@ bool Within10Engine::is_right(int digit) const
     return digit == answer();
 }
 
+bool Within10Engine::judge_answer(int digit)
+{
+    return judged(arithmetic_problem(first_number_, adding_, second_number_), QString::number(digit),
+                  is_right(digit));
+}
+
 int Within10Engine::draw_praise_picture()
 {
     random_.reseed();

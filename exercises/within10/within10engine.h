@@ -36,7 +36,7 @@ public:
     int answer() const;                  // 0..9
     bool is_right(int digit) const;      // digit: the clicked label's index
     // The click on im(digit): a right answer counts. restart() leaves speed and labels as they are.
-    bool judge_answer(int digit) { return count_if_right(is_right(digit)); }
+    bool judge_answer(int digit);
 
     // After a right answer: which of the praise pictures shows, from a freshly seeded draw.
     int draw_praise_picture();

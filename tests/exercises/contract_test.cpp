@@ -1,7 +1,7 @@
 // What every exercise screen promises, checked for every catalogue entry alike: the caption names the
 // learner, controls and texts fit the window on common displays, F10 opens the menu, the close box ends the
-// program, leaving during the feedback leaves nothing running, the score is 10 points per right answer, and the
-// rest of the click or key press that opened the screen answers nothing.
+// program, leaving during the feedback leaves nothing running, the score is 10 points per right answer, the
+// rest of the click or key press that opened the screen answers nothing, and every answer is a line of the history.
 // How to answer differs per exercise and lives in one driver each; every check is shared.
 #include "app/appstate.h"
 #include "app/catalogue.h"
@@ -9,22 +9,29 @@
 #include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "kit/exercisescreen.h"
 #include "kit/exercisetexts.h"
 #include "kit/settleguard.h"
+#include "records/historywriter.h"
 #include "support/exercisedriver.h"
 #include "support/layoutfaults.h"
+#include "support/scriptedclock.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
 
@@ -128,21 +135,30 @@ const ExerciseDriver to100{
     QStringLiteral("1234567"),
 };
 
+// The driver's problem and its right and wrong answers, as the answer history writes them.
+struct HistoryTexts
+{
+    const char *problem;
+    const char *right;
+    const char *wrong;
+};
+
 struct EntryRow
 {
     int entry;
     const ExerciseDriver *driver;
+    HistoryTexts history;
 };
 
 // One row per catalogue entry, in catalogue order.
-const std::array<EntryRow, 8> entry_rows{{{0, &counting},
-                                          {1, &pairs},
-                                          {2, &within10},
-                                          {3, &within10},
-                                          {4, &carry},
-                                          {5, &carry},
-                                          {6, &to100},
-                                          {7, &to100}}};
+const std::array<EntryRow, 8> entry_rows{{{0, &counting, {"いぬ 7", "7", "8"}},
+                                          {1, &pairs, {"7は3と4", "3と4", "4と3"}},
+                                          {2, &within10, {"3＋4", "7", "8"}},
+                                          {3, &within10, {"8－3", "5", "6"}},
+                                          {4, &carry, {"8＋5", "13", "14"}},
+                                          {5, &carry, {"13－5", "8", "9"}},
+                                          {6, &to100, {"15＋2", "17", "18"}},
+                                          {7, &to100, {"57－50", "7", "8"}}}};
 
 // --- shared ----------------------------------------------------------------------------------------------
 
@@ -284,6 +300,8 @@ private Q_SLOTS:
     void score_is_ten_points_per_right_answer();
     void opening_press_answers_nothing_data();
     void opening_press_answers_nothing();
+    void every_answer_goes_to_the_history_data();
+    void every_answer_goes_to_the_history();
 };
 
 void ContractTest::every_entry_has_a_row()
@@ -566,6 +584,58 @@ void ContractTest::opening_press_answers_nothing()
     started.env.answer(MessageAnswer::no);  // a key may answer wrong: the hint question
     press_on(fresh, started, hand == Hand::key ? Hand::key : Hand::quick_clicks, 1);
     QVERIFY(seen(started, fresh) != at_problem);
+}
+
+void ContractTest::every_answer_goes_to_the_history_data()
+{
+    add_entry_rows({{QStringLiteral("records on"), true}, {QStringLiteral("records off"), false}});
+}
+
+// A drill of ten answers, seven of them right, the pupil thinking 2, 3, 4 … seconds over each problem: each answer is
+// one line of the history, whether or not records are on, with the learner in use and the entry's list text.
+void ContractTest::every_answer_goes_to_the_history()
+{
+    QFETCH(int, entry);
+    QFETCH(QVariant, variant);
+    QTemporaryDir folder;
+    use_data_folder(folder.path());
+    const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
+    ScriptedClock clock;
+    Started started(entry, QRect(0, 0, 1024, 768), [&] {
+        AppState &state = app_state();
+        state.records_enabled = variant.toBool();
+        state.learner_name = QStringLiteral("さくら");
+        state.learner_mode = true;
+    });
+    QVERIFY(started.screen);
+    const HistoryTexts &texts = entry_rows[std::size_t(entry)].history;
+    QList<QByteArray> expected;
+    int thinking = 0;
+    for (int n = 1; n <= 10; ++n) {
+        const bool right = n % 3 != 2;
+        clock.advance_ms(1000 * (n + 1));
+        thinking += n + 1;
+        started.answer(right, n < 10);
+        expected << "2026-12-14T09:" + QByteArray::number(thinking / 60).rightJustified(2, '0') + ':'
+                        + QByteArray::number(thinking % 60).rightJustified(2, '0') + "+09:00,さくら,"
+                        + catalogue_entry(entry).list_text.toUtf8() + ',' + QByteArray::number(n) + ',' + texts.problem
+                        + ',' + (right ? texts.right : texts.wrong) + (right ? ",1,1," : ",0,1,")
+                        + QByteArray::number(n + 1) + ".0," + (right ? '1' : '0');
+    }
+    settle();
+    QVERIFY(!started.screen);  // the drill is over
+    answer_history()->wait_until_tried();
+    QFile file(QDir(folder.path()).filePath(history_file_name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("\xEF\xBB\xBFtime,learner,exercise,problem_number,problem,answer,right,"
+                                           "first_try,seconds,counted\r"));
+    QCOMPARE(lines.takeLast(), QByteArray());
+    for (QByteArray &line : lines) {
+        QVERIFY(line.endsWith('\r'));
+        line.chop(1);
+    }
+    QCOMPARE(lines, expected);
 }
 
 QTEST_MAIN(ContractTest)

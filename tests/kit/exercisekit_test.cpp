@@ -6,13 +6,18 @@
 #include "kit/outlinedtext.h"
 #include "kit/picturebox.h"
 #include "app/screenops.h"
+#include "records/historyformat.h"
+#include "records/historywriter.h"
 #include "screens/score/frmtokuten.h"
 #include "support/contrast.h"
+#include "support/scriptedclock.h"
 #include "support/screentest.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -25,7 +30,10 @@ namespace {
 class KitEngine final : public DrillEngine
 {
 public:
-    bool judge_answer(bool right) { return count_if_right(right); }
+    bool judge_answer(bool right)
+    {
+        return judged(QStringLiteral("1＋1"), right ? QStringLiteral("2") : QStringLiteral("3"), right);
+    }
 };
 
 // The smallest exercise: one answer button whose handler judges, pauses twice and counts its steps.
@@ -53,6 +61,15 @@ public:
         if (!answer_pause(1))
             return;
         ++answers_finished;
+        end_judging();
+    }
+
+    // As the counting and carrying screens answer: the answer shows, and is judged after a pause.
+    void answer_judged_after_pause(bool right)
+    {
+        if (!begin_judging() || !answer_pause(1))
+            return;
+        engine.judge_answer(right);
         end_judging();
     }
 
@@ -97,6 +114,7 @@ private Q_SLOTS:
     void a_second_answer_during_judging_is_ignored();
     void a_command_during_the_pause_takes_over_the_answer();
     void closing_during_the_pause_leaves_the_answer_untouched();
+    void answers_are_written_as_given();
     void picture_box_keeps_what_was_printed();
     void picture_area_draws_at_natural_size();
     void a_row_moves_back_inside_as_one();
@@ -220,6 +238,30 @@ void ExerciseKitTest::closing_during_the_pause_leaves_the_answer_untouched()
     settle();
     QVERIFY(!watched);
     QVERIFY(screens().loaded(ScreenName::title));
+}
+
+// An answer is timed when the pupil gives it, not when the screen judges it after its pause; a second answer to
+// the same problem is timed from the first. The screen adds the learner in use and the exercise's list text.
+void ExerciseKitTest::answers_are_written_as_given()
+{
+    QTemporaryDir folder;
+    use_data_folder(folder.path());
+    const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
+    ScriptedClock clock;
+    ScreenTestEnv env;
+    env.pacer.during = [&](int seconds) { clock.advance_ms(1000 * seconds); };
+    app_state().exercise_name = QStringLiteral("ためし");
+    KitScreen *screen = open_kit_screen();
+    clock.advance_ms(4000);
+    screen->answer_judged_after_pause(false);
+    clock.advance_ms(2500);
+    screen->answer_judged_after_pause(true);
+
+    answer_history()->wait_until_tried();
+    const HistoryRead read = read_history(DataFolder{folder.path()});
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(history_line(read.lines[0]), QByteArray("2026-12-14T09:00:04+09:00,,ためし,1,1＋1,3,0,1,4.0,0\r\n"));
+    QCOMPARE(history_line(read.lines[1]), QByteArray("2026-12-14T09:00:07+09:00,,ためし,1,1＋1,2,1,0,3.5,1\r\n"));
 }
 
 void ExerciseKitTest::picture_box_keeps_what_was_printed()

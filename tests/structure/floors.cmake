@@ -4,7 +4,7 @@
 set(allowed_platform platform)
 set(allowed_app app platform)
 set(allowed_records records app platform)
-set(allowed_kit kit app platform)
+set(allowed_kit kit records app platform)
 set(allowed_screens kit records app platform)
 set(allowed_exercises kit app platform)
 

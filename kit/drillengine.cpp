@@ -1,0 +1,84 @@
+#include "kit/drillengine.h"
+
+#include "app/catalogue.h"
+#include "kit/drillclock.h"
+
+#include <algorithm>
+
+DrillEngine::DrillEngine() : since_ms_(drill_clock().steady_ms()) {}
+
+bool DrillEngine::advance()
+{
+    const bool over = counter_.advance();
+    next_problem_shown();
+    return over;
+}
+
+void DrillEngine::restart()
+{
+    counter_.restart();
+    next_problem_shown();
+}
+
+void DrillEngine::problem_shown()
+{
+    since_ms_ = drill_clock().steady_ms();
+}
+
+void DrillEngine::answer_given()
+{
+    answer_at_ = now();
+}
+
+bool DrillEngine::judged(const QString &problem, const QString &answer, bool right)
+{
+    return report(problem, answer, right, true);
+}
+
+bool DrillEngine::judged_uncounted(const QString &problem, const QString &answer, bool right)
+{
+    return report(problem, answer, right, false);
+}
+
+DrillEngine::Moment DrillEngine::now()
+{
+    DrillClock &clock = drill_clock();
+    return {clock.now(), clock.steady_ms()};
+}
+
+void DrillEngine::next_problem_shown()
+{
+    answers_to_problem_ = 0;
+    answer_at_.reset();
+    problem_shown();
+}
+
+bool DrillEngine::report(const QString &problem, const QString &answer, bool right, bool counts)
+{
+    const qint16 right_before = counter_.right_answers();
+    if (right && counts)
+        counter_.count_right();
+    // judged without a click noted (engine tests): the answer is given as it is judged
+    const Moment at = answer_at_.value_or(now());
+    answer_at_.reset();
+
+    AnswerLine line;
+    line.time = at.time;
+    line.problem_number = counter_.problem_number();
+    line.problem = problem;
+    line.answer = answer;
+    line.right = right;
+    line.first_try = answers_to_problem_ == 0;
+    line.seconds = static_cast<double>(std::max<qint64>(0, at.steady_ms - since_ms_)) / 1000.0;
+    line.counted = counter_.right_answers() > right_before;
+    ++answers_to_problem_;
+    since_ms_ = at.steady_ms;
+    if (listener_)
+        listener_(std::move(line));
+    return right;
+}
+
+QString arithmetic_problem(int first, bool adding, int second)
+{
+    return QString::number(first) + (adding ? plus_sign() : minus_sign()) + QString::number(second);
+}

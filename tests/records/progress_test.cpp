@@ -1,0 +1,239 @@
+#include "records/historyformat.h"
+#include "records/progress.h"
+
+#include <QTest>
+
+namespace {
+
+const QString sakura = QStringLiteral("さくら");
+const QString taro = QStringLiteral("たろう");
+const QString adding = QStringLiteral("たしざん");
+const QString subtracting = QStringLiteral("ひきざん");
+
+// A history written answer by answer, a minute apart from 2026-12-14 09:00 in Japan on.
+class Fixture
+{
+public:
+    // One answer to problem `number`.
+    void answer(const QString &learner, const QString &exercise, int number, const QString &problem,
+                const QString &given, bool right, bool first_try = true)
+    {
+        AnswerLine line;
+        line.time = QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::OffsetFromUTC, 9 * 3600).addSecs(60 * minutes_++);
+        line.learner = learner;
+        line.exercise = exercise;
+        line.problem_number = number;
+        line.problem = problem;
+        line.answer = given;
+        line.right = right;
+        line.first_try = first_try;
+        line.seconds = 4.5;
+        line.counted = right && first_try;
+        lines.append(line);
+    }
+
+    // A drill as one mark per answer: 'o' a right first answer, 'x' a wrong one, '-' and '+' a wrong and a right
+    // answer in the carry hint (same problem, never counted), '_' a problem whose line is missing.
+    void drill(const QString &learner, const QString &exercise, const QString &marks)
+    {
+        int number = 0;
+        for (const QChar mark : marks) {
+            const bool first = mark != QLatin1Char('-') && mark != QLatin1Char('+');
+            number += first ? 1 : 0;
+            if (mark != QLatin1Char('_'))
+                answer(learner, exercise, number, QStringLiteral("%1＋1").arg(number), QStringLiteral("?"),
+                       mark == QLatin1Char('o') || mark == QLatin1Char('+'), first);
+        }
+    }
+
+    void skip_days(int days) { minutes_ += 24 * 60 * days; }
+
+    QList<AnswerLine> lines;
+
+private:
+    int minutes_ = 0;
+};
+
+QList<int> points_of(const QList<DrillResult> &drills)
+{
+    QList<int> points;
+    for (const DrillResult &drill : drills)
+        points.append(drill.points);
+    return points;
+}
+
+} // namespace
+
+// What the teacher's view works out from the answer history: drills, weak problems, the class table and the CSV
+// files for spreadsheets.
+class ProgressTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drills_data();
+    void drills();
+    void drills_of_several_exercises_in_time_order();
+    void weak_problems();
+    void class_overview_table();
+    void class_overview_csv_bytes();
+    void pupil_history_csv_bytes();
+};
+
+void ProgressTest::drills_data()
+{
+    QTest::addColumn<QStringList>("drills");
+    QTest::addColumn<QList<int>>("points");
+    const QString ten_right = QStringLiteral("oooooooooo");
+    QTest::newRow("seven right of ten") << QStringList{QStringLiteral("ooxooxooxo")} << QList<int>{70};
+    QTest::newRow("two in a row") << QStringList{ten_right, QStringLiteral("xxxxxxxxxx")} << QList<int>{100, 0};
+    QTest::newRow("begun again after three") << QStringList{QStringLiteral("oox"), ten_right} << QList<int>{100};
+    QTest::newRow("begun again after a wrong first answer") << QStringList{QStringLiteral("x"), ten_right}
+                                                            << QList<int>{100};
+    QTest::newRow("left after five") << QStringList{QStringLiteral("ooooo")} << QList<int>{};
+    QTest::newRow("wrong tenth answer, no hint") << QStringList{QStringLiteral("ooooooooox")} << QList<int>{90};
+    QTest::newRow("the hint answered right at last") << QStringList{QStringLiteral("oooooxooox--+")}
+                                                     << QList<int>{80};
+    QTest::newRow("left in the hint of the tenth") << QStringList{QStringLiteral("ooooooooox-")} << QList<int>{};
+    QTest::newRow("a line missing") << QStringList{QStringLiteral("ooo_oooooo")} << QList<int>{};
+    QTest::newRow("history begins mid-drill") << QStringList{QStringLiteral("___ooooooo"), ten_right}
+                                              << QList<int>{100};
+}
+
+// A drill is one learner's answers to one exercise from problem 1 on; it counts once its tenth problem got its last
+// answer, with 10 points for each problem with a counted answer.
+void ProgressTest::drills()
+{
+    QFETCH(QStringList, drills);
+    QFETCH(QList<int>, points);
+    Fixture history;
+    for (const QString &marks : drills) {
+        history.drill(sakura, adding, marks);
+        history.drill(taro, adding, QStringLiteral("oooo"));  // another pupil meanwhile changes nothing
+    }
+    const PupilProgress progress = pupil_progress(history.lines, sakura);
+    QCOMPARE(points_of(progress.drills), points);
+    if (!points.isEmpty()) {
+        const auto last = std::find_if(history.lines.crbegin(), history.lines.crend(),
+                                       [](const AnswerLine &line) { return line.learner == sakura; });
+        QCOMPARE(progress.drills.last().ended, last->time);
+        QCOMPARE(progress.drills.last().exercise, adding);
+    }
+}
+
+// Drills of two exercises taken in turn come oldest first; the days span every answer.
+void ProgressTest::drills_of_several_exercises_in_time_order()
+{
+    Fixture history;
+    history.drill(sakura, adding, QStringLiteral("oooooooooo"));
+    history.skip_days(2);
+    history.drill(sakura, subtracting, QStringLiteral("xxxxxxxxxx"));
+    history.skip_days(1);
+    history.drill(sakura, adding, QStringLiteral("oooooxxxxx"));
+    history.drill(sakura, subtracting, QStringLiteral("oo"));
+    const PupilProgress progress = pupil_progress(history.lines, sakura);
+    QCOMPARE(points_of(progress.drills), (QList<int>{100, 0, 50}));
+    QCOMPARE(progress.drills[1].exercise, subtracting);
+    QCOMPARE(progress.first_day, QDate(2026, 12, 14));
+    QCOMPARE(progress.last_day, QDate(2026, 12, 17));
+    QVERIFY(pupil_progress(history.lines, taro).first_day.isNull());
+}
+
+// Wrong answers per exercise and problem, most wrong first, then most answered, then by exercise and problem; the
+// wrong answers given, most often first.
+void ProgressTest::weak_problems()
+{
+    Fixture history;
+    const auto answer = [&](const QString &exercise, const char *problem, const char *given, bool right) {
+        history.answer(sakura, exercise, 1, QString::fromUtf8(problem), QString::fromUtf8(given), right);
+    };
+    answer(adding, "8＋5", "14", false);
+    answer(adding, "3＋4", "6", false);
+    answer(adding, "8＋5", "12", false);
+    answer(subtracting, "9－2", "6", false);
+    answer(adding, "8＋5", "12", false);
+    answer(subtracting, "9－2", "7", true);
+    answer(adding, "8＋5", "13", true);
+    answer(subtracting, "8－3", "4", false);
+    answer(subtracting, "8－3", "5", true);
+    answer(adding, "2＋2", "4", true);
+    history.answer(taro, adding, 1, QStringLiteral("2＋2"), QStringLiteral("5"), false);
+
+    const QList<WeakProblem> weak = pupil_progress(history.lines, sakura).weak;
+    QCOMPARE(weak.size(), 4);
+    const auto expect = [&](qsizetype at, const QString &exercise, const char *problem, int wrong, int answers,
+                            const QStringList &given) {
+        QCOMPARE(weak[at].exercise, exercise);
+        QCOMPARE(weak[at].problem, QString::fromUtf8(problem));
+        QCOMPARE(weak[at].wrong, wrong);
+        QCOMPARE(weak[at].answers, answers);
+        QCOMPARE(weak[at].wrong_answers, given);
+    };
+    expect(0, adding, "8＋5", 3, 4, {QStringLiteral("12"), QStringLiteral("14")});
+    expect(1, subtracting, "8－3", 1, 2, {QStringLiteral("4")});
+    expect(2, subtracting, "9－2", 1, 2, {QStringLiteral("6")});
+    expect(3, adding, "3＋4", 1, 1, {QStringLiteral("6")});
+}
+
+// Learners as given, then the others found, by name (everybody's empty name first); each cell the latest and
+// average points of finished drills and their number; an exercise not asked for has no cell.
+void ProgressTest::class_overview_table()
+{
+    Fixture history;
+    history.drill(sakura, adding, QStringLiteral("oooooooooo"));
+    history.drill(QStringLiteral("じろう"), subtracting, QStringLiteral("oooooxxxxx"));
+    history.drill(sakura, adding, QStringLiteral("ooooooooxx"));
+    history.drill(sakura, QStringLiteral("いくつかな"), QStringLiteral("oooooooooo"));
+    history.drill(QString(), adding, QStringLiteral("ooo"));
+    history.drill(sakura, adding, QStringLiteral("oxooxoooxo"));
+    history.drill(sakura, adding, QStringLiteral("ooo"));  // begun again, left
+
+    const ClassOverview overview = class_overview(history.lines, {taro, sakura}, {adding, subtracting});
+    QCOMPARE(overview.exercises, (QStringList{adding, subtracting}));
+    QStringList learners;
+    for (const OverviewRow &row : overview.rows)
+        learners << row.learner;
+    QCOMPARE(learners, (QStringList{taro, sakura, QString(), QStringLiteral("じろう")}));
+    QVERIFY(overview.rows[0].cells.isEmpty());
+    QCOMPARE(overview.rows[1].cells.keys(), QStringList{adding});
+    const OverviewCell cell = overview.rows[1].cells.value(adding);
+    QCOMPARE(cell.drills, 3);
+    QCOMPARE(cell.latest, 70);
+    QCOMPARE(cell.average, 250.0 / 3);
+    QVERIFY(overview.rows[2].cells.isEmpty());  // everybody began a drill only
+    QCOMPARE(overview.rows[3].cells.value(subtracting).latest, 50);
+}
+
+// A byte order mark, a header, CR LF, fields quoted where a spreadsheet needs it; a cell without drills is empty.
+void ProgressTest::class_overview_csv_bytes()
+{
+    ClassOverview overview{{adding, QStringLiteral("1,2 と \"3\"")}, {}};
+    overview.rows.append({QStringLiteral("ゆう,き"), {{adding, OverviewCell{3, 70, 250.0 / 3}}}});
+    overview.rows.append({QString(), {}});
+    QCOMPARE(class_overview_csv(overview),
+             QByteArray("\xEF\xBB\xBF"
+                        "名前,たしざん 最新の点,たしざん 平均点,たしざん 回数,"
+                        "\"1,2 と \"\"3\"\" 最新の点\",\"1,2 と \"\"3\"\" 平均点\",\"1,2 と \"\"3\"\" 回数\"\r\n"
+                        "\"ゆう,き\",70,83.3,3,,,\r\n"
+                        "みんな,,,,,,\r\n"));
+}
+
+// One pupil's answers in file order, the time as spreadsheets read it, marks and points a teacher reads.
+void ProgressTest::pupil_history_csv_bytes()
+{
+    Fixture history;
+    history.answer(sakura, adding, 1, QStringLiteral("8＋5"), QStringLiteral("1,3"), false);
+    history.answer(taro, adding, 1, QStringLiteral("8＋5"), QStringLiteral("13"), true);
+    history.answer(sakura, QStringLiteral("くりあがりのあるたしざん"), 1, QStringLiteral("8＋5"), QStringLiteral("13"), true,
+                   false);
+    history.answer(sakura, adding, 2, QStringLiteral("3＋4"), QStringLiteral("7"), true);
+    QCOMPARE(pupil_history_csv(history.lines, sakura),
+             QByteArray("\xEF\xBB\xBF"
+                        "日時,名前,練習,問題番号,問題,答え,正誤,1回目,秒,点\r\n"
+                        "2026-12-14 09:00:00,さくら,たしざん,1,8＋5,\"1,3\",×,○,4.5,0\r\n"
+                        "2026-12-14 09:02:00,さくら,くりあがりのあるたしざん,1,8＋5,13,○,,4.5,0\r\n"
+                        "2026-12-14 09:03:00,さくら,たしざん,2,3＋4,7,○,○,4.5,10\r\n"));
+}
+
+QTEST_GUILESS_MAIN(ProgressTest)
+#include "progress_test.moc"
