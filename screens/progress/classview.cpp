@@ -16,13 +16,14 @@ namespace {
 
 constexpr QColor text_colour(0x1A, 0x1A, 0x1A);
 
-// A long exercise name in two lines, after its first の ("くりあがりの" / "あるたしざん"), so columns stay narrow.
+// A long exercise name in two lines, after its first particle の or と ("くりあがりの" / "あるたしざん",
+// "いくつと" / "いくつ"), so that eight columns fit across a 5:4 display.
 QString heading_lines(const QString &exercise)
 {
-    const qsizetype cut = exercise.indexOf(QChar(u'の'));
-    if (cut <= 0 || cut + 1 >= exercise.size())
-        return exercise;
-    return exercise.left(cut + 1) + QLatin1Char('\n') + exercise.mid(cut + 1);
+    for (qsizetype cut = 1; cut + 1 < exercise.size(); ++cut)
+        if (exercise[cut] == QChar(u'の') || exercise[cut] == QChar(u'と'))
+            return exercise.left(cut + 1) + QLatin1Char('\n') + exercise.mid(cut + 1);
+    return exercise;
 }
 
 // Room around a cell's lines, so that the cells of a row do not run together.

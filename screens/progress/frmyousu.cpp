@@ -106,6 +106,14 @@ void frmyousu::make_menus()
     connect(mnukojincsv, &QAction::triggered, this, [this] { export_pupil_csv(); });
     connect(mnupdf, &QAction::triggered, this, [this] { export_pupil_pdf(); });
     connect(mnutojiru, &QAction::triggered, this, [] { screens().close(ScreenName::progress); });
+
+    QMenu *view = named(menuBar()->addMenu(progress_texts::view_menu()), QStringLiteral("mnuhyouji"));
+    mnukojin = named(view->addAction(progress_texts::pupil_tab_item()), QStringLiteral("mnukojin"));
+    mnukojin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    mnukurasu = named(view->addAction(progress_texts::class_tab_item()), QStringLiteral("mnukurasu"));
+    mnukurasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    connect(mnukojin, &QAction::triggered, this, [this] { tabyousu->setCurrentIndex(0); });
+    connect(mnukurasu, &QAction::triggered, this, [this] { tabyousu->setCurrentIndex(1); });
 }
 
 void frmyousu::size_fonts()

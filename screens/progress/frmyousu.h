@@ -35,6 +35,8 @@ public:
     QAction *mnukojincsv = nullptr;
     QAction *mnupdf = nullptr;
     QAction *mnutojiru = nullptr;
+    QAction *mnukojin = nullptr;   // shows the one pupil's side
+    QAction *mnukurasu = nullptr;  // shows the class side
 
 private:
     void read_data();

@@ -53,7 +53,6 @@ PupilView::PupilView(QWidget *parent) : QWidget(parent)
     grdsaikin->setSelectionMode(QAbstractItemView::NoSelection);
     grdsaikin->setFocusPolicy(Qt::NoFocus);
     grdsaikin->setWordWrap(false);
-    grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
     grdsaikin->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdsaikin->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstnigate = named(new QListWidget(this), QStringLiteral("lstnigate"));
@@ -73,6 +72,17 @@ PupilView::PupilView(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(2, 2);
     grid->setRowStretch(4, 1);
+    follow_font();
+}
+
+void PupilView::follow_font()
+{
+    // headings in the text's size, however the style sizes them; rows and lines with room between them
+    QFont bold = font();
+    bold.setBold(true);
+    grdsaikin->horizontalHeader()->setFont(bold);
+    grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
+    lstnigate->setSpacing(fontMetrics().height() / 8);
 }
 
 void PupilView::show_progress(const PupilProgress &progress)
@@ -100,7 +110,7 @@ void PupilView::changeEvent(QEvent *event)
     // the chart's text is no widget's: it follows the view's font by being drawn again
     if (event->type() == QEvent::FontChange) {
         show_chart();
-        grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
+        follow_font();
     }
 }
 

@@ -31,6 +31,7 @@ protected:
 
 private:
     void show_chart();
+    void follow_font();
     void show_recent(const QList<DrillResult> &drills);
     void show_weak(const QList<WeakProblem> &weak);
 

@@ -31,6 +31,7 @@ QDateTime at(int day, int hour, int minute = 0)
 const QString tashizan = QStringLiteral("たしざん");
 const QString hikizan = QStringLiteral("ひきざん");
 const QString ikutsu = QStringLiteral("いくつかな");
+const QString pairs = QStringLiteral("いくつといくつ");
 
 // たろう over a week: 12 drills of two exercises, and two weak problems.
 PupilProgress taro()
@@ -49,10 +50,10 @@ OverviewCell made_cell(int drills, int latest, double average)
     return {drills, latest, average};
 }
 
-// Three exercises; the learners in the list's order, everybody last.
+// Four exercises, one drilled by nobody; the learners in the list's order, everybody last.
 ClassOverview class_fixture()
 {
-    ClassOverview overview{{tashizan, hikizan, ikutsu}, {}};
+    ClassOverview overview{{tashizan, hikizan, ikutsu, pairs}, {}};
     overview.rows.append({QStringLiteral("たろう"), {{tashizan, made_cell(3, 90, 83.3)}, {hikizan, made_cell(1, 50, 50)}}});
     overview.rows.append({QStringLiteral("はなこ"), {{tashizan, made_cell(2, 60, 65.0)}, {hikizan, made_cell(4, 80, 79.5)}}});
     overview.rows.append({QString(), {{ikutsu, made_cell(1, 100, 100)}, {hikizan, made_cell(2, 50, 59.4)}}});
@@ -259,6 +260,9 @@ void ProgressViewsTest::class_cells_and_fills()
     QCOMPARE(model->data(model->index(row, column), Qt::ForegroundRole).value<QColor>(), QColor(0x1A, 0x1A, 0x1A));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("名前"));
     QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), ikutsu);
+    // a long name in two lines after its particle
+    QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("いくつと\nいくつ"));
+    QCOMPARE(model->data(model->index(row, 4)).toString(), QStringLiteral("―"));
 }
 
 void ProgressViewsTest::class_table_sorts_by_a_clicked_heading()
@@ -292,6 +296,8 @@ void ProgressViewsTest::class_table_sorts_by_a_clicked_heading()
 void ProgressViewsTest::parents_page_carries_the_name_as_text()
 {
     ScreenTestEnv env;
+    // the program's faces, as at start-up: their real bold is drawn once (a face without one is drawn twice,
+    // which doubles its text)
     map_font_faces();
     const OverviewRow row{QStringLiteral("たろう"), {{tashizan, made_cell(6, 90, 81.7)}, {hikizan, made_cell(6, 90, 70)}}};
     const QByteArray pdf = pupil_pdf({taro(), row, {ikutsu, tashizan, hikizan}, QDate(2026, 12, 8)});
