@@ -1,11 +1,13 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
 //               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...] [data=DIR]
+//               [fixture=week] [save=FILE]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
-// SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+// SCREEN is one of: title score records learners progress exercise (exercise opens catalogue entry `index`).
 // answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
 // numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows. data: the data folder,
-// as --data-folder gives it to the program.
+// as --data-folder gives it to the program. fixture=week: a data folder of its own with a week of drills by three
+// pupils (tools/weekfixture.h). save: every save dialog answers with FILE (an export chosen by click=).
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
@@ -18,7 +20,9 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "app/savedialog.h"
 #include "program/screenregistry.h"
+#include "tools/weekfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -70,7 +75,8 @@ int main(int argc, char *argv[])
     const std::map<QString, ScreenName> names{{QStringLiteral("title"), ScreenName::title},
                                               {QStringLiteral("score"), ScreenName::score},
                                               {QStringLiteral("records"), ScreenName::records},
-                                              {QStringLiteral("learners"), ScreenName::learners}};
+                                              {QStringLiteral("learners"), ScreenName::learners},
+                                              {QStringLiteral("progress"), ScreenName::progress}};
     const QStringList size = args[2].split(QLatin1Char('x'));
     if (size.size() != 2)
         return fail(QStringLiteral("size must be WIDTHxHEIGHT"));
@@ -85,6 +91,8 @@ int main(int argc, char *argv[])
     std::optional<MessageAnswer> box_answer;
     QString typed;
     QString data_folder;
+    QTemporaryDir fixture_folder;
+    QString save_path;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -109,6 +117,12 @@ int main(int argc, char *argv[])
             box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
         else if (key == QLatin1String("data"))
             data_folder = value;
+        else if (key == QLatin1String("fixture") && value == QLatin1String("week")) {
+            if (!write_week_of_drills(DataFolder{fixture_folder.path()}))
+                return fail(QStringLiteral("cannot write the week's drills"));
+            data_folder = fixture_folder.path();
+        } else if (key == QLatin1String("save"))
+            save_path = QFileInfo(value).absoluteFilePath();
         else if (key == QLatin1String("draws")) {
             for (const QString &draw : value.split(QLatin1Char(',')))
                 random.draws.append(draw.toDouble());
@@ -126,6 +140,8 @@ int main(int argc, char *argv[])
     screens().set_end_action([] {});
     SettleGuard::set_settle_ms(0);  // the typed keys and clicks below are the picture's, not the rest of a click
     set_screen_random(&random);
+    if (!save_path.isEmpty())
+        set_save_responder([save_path](const SaveRequest &) { return save_path; });
     if (box_answer)
         set_message_responder([&box_answer](const MessageRequest &request) {
             return request.buttons == MessageButtons::ok ? MessageAnswer::ok : *box_answer;
