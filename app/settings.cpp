@@ -16,6 +16,7 @@ Q_LOGGING_CATEGORY(settings_log, "torupo.settings")
 namespace {
 
 QString key() { return QStringLiteral("password/seiseki_siyou"); }
+QString pin_key() { return QStringLiteral("teacher/pin_hash"); }
 
 // QSettings tells only a kind of failure: the file's or its folder's own answer gives the system's words.
 QString write_failure(const QSettings &settings)
@@ -27,6 +28,29 @@ QString write_failure(const QSettings &settings)
     if (::access(QFile::encodeName(asked).constData(), W_OK) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return QStringLiteral("the file could not be written in full (a full disk or a file size limit)");
+}
+
+// Writes `value` under `name`, or removes it when `value` is invalid; on failure puts back what is stored.
+bool write_setting(const QString &name, const QVariant &value)
+{
+    QSettings settings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri"));
+    const QVariant before = settings.value(name);
+    if (value.isValid())
+        settings.setValue(name, value);
+    else
+        settings.remove(name);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    qCWarning(settings_log).noquote() << "cannot write the setting to" << settings.fileName() << "-"
+                                      << write_failure(settings);
+    // QSettings keeps the unwritten value for the whole process: put back what is really stored,
+    // so a later load reads the truth
+    if (before.isValid())
+        settings.setValue(name, before);
+    else
+        settings.remove(name);
+    return false;
 }
 
 } // namespace
@@ -51,19 +75,15 @@ void load_settings(AppState &state)
 
 bool save_settings(const AppState &state)
 {
-    QSettings settings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri"));
-    const QVariant before = settings.value(key());
-    settings.setValue(key(), state.records_enabled ? QStringLiteral("True") : QStringLiteral("False"));
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        return true;
-    qCWarning(settings_log).noquote() << "cannot write the setting to" << settings.fileName() << "-"
-                                      << write_failure(settings);
-    // QSettings keeps the unwritten value for the whole process: put back what is really stored,
-    // so a later load_settings reads the truth
-    if (before.isValid())
-        settings.setValue(key(), before);
-    else
-        settings.remove(key());
-    return false;
+    return write_setting(key(), state.records_enabled ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+QString load_teacher_pin_record()
+{
+    return QSettings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri")).value(pin_key()).toString();
+}
+
+bool save_teacher_pin_record(const QString &record)
+{
+    return write_setting(pin_key(), record.isEmpty() ? QVariant() : QVariant(record));
 }

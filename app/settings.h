@@ -4,8 +4,11 @@
 
 struct AppState;
 
-// The one persistent setting: whether the records table is used.
-// Stored with QSettings("pelmarapri", "pelmarapri"), group [password], key seiseki_siyou, "True"/"False".
+// The program's persistent settings, in QSettings("pelmarapri", "pelmarapri"): on Linux the file
+// $XDG_CONFIG_HOME/pelmarapri/pelmarapri.conf (~/.config/pelmarapri/pelmarapri.conf).
+//   [password] seiseki_siyou  whether the records table is used, "True"/"False"
+//   [teacher]  pin_hash       the teacher's PIN as a salted hash (app/teacherpin.h); absent: no PIN. Deleting
+//                             this one line is how a forgotten PIN is reset.
 
 // "True"/"False" in any case; a number is true when it is not 0; anything else is false.
 bool parse_settings_flag(const QString &text);
@@ -14,3 +17,9 @@ void load_settings(AppState &state);
 // False when the setting could not be written (an unwritable settings folder or file); the stored value
 // is then unchanged, and load_settings still reads it.
 bool save_settings(const AppState &state);
+
+// The stored PIN hash; empty when none is set.
+QString load_teacher_pin_record();
+// Stores the PIN hash, or removes it when `record` is empty. False, and the stored value unchanged, when
+// the settings file could not be written.
+bool save_teacher_pin_record(const QString &record);

@@ -100,11 +100,13 @@ void LearnerList::load_learners()
 AddResult LearnerList::add_learner(const QString &name)
 {
     add_failure_ = {};
+    refusal_ = NameProblem::none;
     if (name.isEmpty())
         return AddResult::empty;
     if (names_.contains(name))
         return AddResult::duplicate;
-    if (!learner_name_is_safe(name, name_max_))
+    refusal_ = learner_name_problem(name, name_max_);
+    if (refusal_ != NameProblem::none)
         return AddResult::refused;
     const AddResult result = add_locked(name);
     tidy_files(folder_);
@@ -124,8 +126,10 @@ AddResult LearnerList::add_locked(const QString &name)
         return AddResult::failed;
     if (names_.contains(name))
         return AddResult::duplicate;
-    if (names_.size() + set_aside_.size() >= learners_limit)
+    if (names_.size() + set_aside_.size() >= learners_limit) {
+        refusal_ = NameProblem::list_full;
         return AddResult::refused;
+    }
     // Records already there (a learner the list lost, or one whose name differs only in letter case on a
     // folder that ignores case) are kept: emptying them would lose them.
     RecordsFile records(folder_, name);

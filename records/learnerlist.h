@@ -41,6 +41,8 @@ public:
 
     // Why the last add_learner failed.
     const FileResult &add_failure() const { return add_failure_; }
+    // Why the last add_learner refused its name.
+    NameProblem refusal() const { return refusal_; }
 
     // What copies of the program that died while changing learners left in the folder: the leftovers of every
     // "s1*.dat" (sweep_leftovers), and the records file of a listed learner that is gone (a delete cut short
@@ -72,4 +74,5 @@ private:
     QStringList names_;
     QList<SetAsideLine> set_aside_;
     FileResult add_failure_;
+    NameProblem refusal_ = NameProblem::none;
 };

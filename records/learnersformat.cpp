@@ -86,25 +86,27 @@ int data_file_name_max(const QString &folder)
     return max > 0 ? static_cast<int>(max) : 255;
 }
 
-bool learner_name_is_safe(const QString &name, int name_max)
+NameProblem learner_name_problem(const QString &name, int name_max)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
     // blanks alone name nobody: a blank row in the list, a heading that greets no one
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
     if (std::all_of(name.begin(), name.end(), blank))
-        return false;
+        return NameProblem::blank;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return NameProblem::reserved;
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('"')
             || c.category() == QChar::Other_Control)
-            return false;
+            return NameProblem::character;
     }
     for (const QLatin1String taken : {QLatin1String("seiseki"), QLatin1String("siyou")})
         if (name.compare(taken, Qt::CaseInsensitive) == 0)
-            return false;
+            return NameProblem::reserved;
     const Cp932Text encoded = to_cp932(name);
     if (!encoded.converter_found || !encoded.unencodable.isEmpty() || from_cp932(encoded.bytes) != name)
-        return false;
+        return NameProblem::character;
     const QString file_name = QStringLiteral("s1") + name + QStringLiteral(".dat");
-    return QFile::encodeName(file_name).size() + temporary_suffix_length <= name_max;
+    if (QFile::encodeName(file_name).size() + temporary_suffix_length > name_max)
+        return NameProblem::too_long;
+    return NameProblem::none;
 }

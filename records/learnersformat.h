@@ -39,9 +39,20 @@ std::optional<QByteArray> format_learners(const QStringList &names, const QList<
 // The longest file name `folder` takes, in bytes.
 int data_file_name_max(const QString &folder);
 
-// Whether `name` can become a learner: its records file "s1" + name + ".dat" must be a file of its own in
-// the data folder and give the name back unchanged. Refused: the empty name and one of spaces alone (half- or
-// full-width); "/", "\", control characters and the double quote; "." and ".."; "seiseki" and "siyou" in any
-// letter case (the shared records and this list); characters that code page 932 does not give back unchanged;
-// a file name (with the temporary name of a save) longer than `name_max` bytes.
-bool learner_name_is_safe(const QString &name, int name_max);
+// Why a name cannot become a learner.
+enum class NameProblem {
+    none,
+    blank,      // empty, or spaces alone (half- or full-width)
+    character,  // "/", "\", a control character, the double quote, or one code page 932 does not give back
+    reserved,   // "." and "..", and "seiseki" and "siyou" in any letter case: the program's own files
+    too_long,   // its records file's name (with the temporary name of a save) is longer than the folder takes
+    list_full,  // not the name's own: the list holds learners_limit lines already (LearnerList only)
+};
+
+// Whether `name` can become a learner, and if not why: its records file "s1" + name + ".dat" must be a file of
+// its own in the data folder, no longer than `name_max` bytes, and give the name back unchanged. Never list_full.
+NameProblem learner_name_problem(const QString &name, int name_max);
+inline bool learner_name_is_safe(const QString &name, int name_max)
+{
+    return learner_name_problem(name, name_max) == NameProblem::none;
+}

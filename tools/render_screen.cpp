@@ -1,16 +1,20 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
 //               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...] [data=DIR]
-//               [fixture=week] [save=FILE]
+//               [file=PATH] [grab=display] [fixture=week] [save=FILE]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
 // SCREEN is one of: title score records learners progress exercise (exercise opens catalogue entry `index`).
 // answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
 // numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows. data: the data folder,
-// as --data-folder gives it to the program. fixture=week: a data folder of its own with a week of drills by three
-// pupils (tools/weekfixture.h). save: every save dialog answers with FILE (an export chosen by click=).
+// as --data-folder gives it to the program. file: what open dialogs pick. grab=display: the whole display with every
+// window shown, so a dialog or a message box that a click opened is seen over its screen (it is closed afterwards).
+// The screens use the settings in use (the teacher's PIN among them): point XDG_CONFIG_HOME elsewhere to try one.
+// fixture=week: a data folder of its own with a week of drills by three pupils (tools/weekfixture.h). save: what
+// save dialogs answer (an export chosen by click=).
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
+#include "app/filechooser.h"
 #include "app/fonts.h"
 #include "app/look.h"
 #include "app/messagebox.h"
@@ -20,7 +24,6 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
-#include "app/savedialog.h"
 #include "program/screenregistry.h"
 #include "tools/weekfixture.h"
 
@@ -30,6 +33,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -53,6 +57,32 @@ public:
 private:
     ClockSeededRandom clock_;
 };
+
+// Each window shown, at its place on the display: the screen first, the dialogs over it, the active one on top.
+QPixmap grab_display(QWidget *screen)
+{
+    QPixmap display(display_geometry().size());
+    display.fill(QColor(0x40, 0x40, 0x40));
+    QPainter painter(&display);
+    QList<QWidget *> windows{screen};
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != screen && window != QApplication::activeModalWidget())
+            windows.append(window);
+    if (QWidget *active = QApplication::activeModalWidget(); active && active != screen)
+        windows.append(active);
+    for (QWidget *window : windows)
+        painter.drawPixmap(window->geometry().topLeft() - display_geometry().topLeft(), window->grab());
+    return display;
+}
+
+// Closes the dialogs and boxes that a click left open, so its handler can finish.
+void close_dialogs(QWidget *screen)
+{
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == screen || !modal->close())
+            return;
+    }
+}
 
 int fail(const QString &message)
 {
@@ -93,6 +123,7 @@ int main(int argc, char *argv[])
     QString data_folder;
     QTemporaryDir fixture_folder;
     QString save_path;
+    bool whole_display = false;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
         const QString value = option.section(QLatin1Char('='), 1);
@@ -117,6 +148,10 @@ int main(int argc, char *argv[])
             box_answer = value == QLatin1String("yes") ? MessageAnswer::yes : MessageAnswer::no;
         else if (key == QLatin1String("data"))
             data_folder = value;
+        else if (key == QLatin1String("file"))
+            set_file_chooser([value](const QString &) { return value; });
+        else if (key == QLatin1String("grab") && value == QLatin1String("display"))
+            whole_display = true;
         else if (key == QLatin1String("fixture") && value == QLatin1String("week")) {
             if (!write_week_of_drills(DataFolder{fixture_folder.path()}))
                 return fail(QStringLiteral("cannot write the week's drills"));
@@ -199,8 +234,10 @@ int main(int argc, char *argv[])
     QPixmap shot;
     QEventLoop settle;
     QTimer::singleShot(wait_ms, &settle, [&] {
-        shot = screen->grab();
+        shot = whole_display ? grab_display(screen) : screen->grab();
         settle.quit();
+        if (whole_display)
+            close_dialogs(screen);
     });
     settle.exec();
     // Under a real window system, say where the window ended up, to check that it fills the display.

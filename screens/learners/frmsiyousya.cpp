@@ -6,6 +6,8 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "app/teacherguard.h"
+#include "screens/learners/classlistimport.h"
 #include "screens/learners/learnerstexts.h"
 
 #include <QAction>
@@ -145,12 +147,14 @@ void frmsiyousya::make_controls()
 void frmsiyousya::make_menus()
 {
     QMenu *mnufile = named(menuBar()->addMenu(learners_texts::file_menu()), QStringLiteral("mnufile"));
+    mnumeibo = named(mnufile->addAction(learners_texts::class_list_item()), QStringLiteral("mnumeibo"));
     mnuallclear = named(mnufile->addAction(learners_texts::delete_all_item()), QStringLiteral("mnuallclear"));
     mnufile->addSeparator();
     mnugakusyu = named(mnufile->addAction(learners_texts::learn_item()), QStringLiteral("mnugakusyu"));
     mnufile->addSeparator();
     mnuend = named(mnufile->addAction(learners_texts::end_item()), QStringLiteral("mnuend"));
 
+    connect(mnumeibo, &QAction::triggered, this, [this] { class_list_steps(); });
     connect(mnuallclear, &QAction::triggered, this, [this] { delete_all_steps(); });
     connect(mnugakusyu, &QAction::triggered, this, [this] { decide_steps(); });
     connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
@@ -269,6 +273,8 @@ void frmsiyousya::delete_steps()
     if (row < 0 || row >= learners_.size())
         return;
     const QString name = selected.constFirst()->text();
+    if (!teacher_allows(this))
+        return;
     if (!ask_before_destroying(this, learners_texts::delete_learner_question(name), learners_texts::delete_title()))
         return;
     const FileResult result = learners_.delete_learner(row);
@@ -282,6 +288,8 @@ void frmsiyousya::delete_steps()
 
 void frmsiyousya::delete_all_steps()
 {
+    if (!teacher_allows(this))
+        return;
     if (!ask_before_destroying(this, learners_texts::delete_question(), learners_texts::delete_all_title()))
         return;
     const FileResult result = learners_.delete_all_learners();
@@ -291,6 +299,18 @@ void frmsiyousya::delete_all_steps()
     if (learners_.empty())
         mnuallclear->setEnabled(false);
     after_list_shrank();
+}
+
+void frmsiyousya::class_list_steps()
+{
+    if (!import_from_class_list(this, learners_))
+        return;
+    // the controls an empty list hid at opening come back, and the list shows the class
+    fill_list();
+    Option2->show();
+    cmddel->show();
+    mnuallclear->setEnabled(true);
+    select_choose();
 }
 
 void frmsiyousya::after_list_shrank()

@@ -27,6 +27,7 @@ public:
     QListWidget *List1 = nullptr;
     QPushButton *cmddel = nullptr;
     QPushButton *Command2 = nullptr;
+    QAction *mnumeibo = nullptr;  // adds the learners of a class list file
     QAction *mnuallclear = nullptr;
     QAction *mnugakusyu = nullptr;
     QAction *mnuend = nullptr;
@@ -47,6 +48,7 @@ private:
     void refuse_name(const QString &text);
     void delete_steps();
     void delete_all_steps();
+    void class_list_steps();
     void after_list_shrank();
     void report(const FileResult &result);
 

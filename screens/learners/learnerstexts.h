@@ -37,4 +37,40 @@ inline QString write_failed(FileProblem problem)
 }
 inline QString write_failed_title() { return QStringLiteral("学習者"); }
 
+// Adding a class at once from a list file, for teachers.
+inline QString class_list_item() { return QStringLiteral("名簿から学習者を追加する…"); }
+inline QString class_list_caption() { return QStringLiteral("学習者の名簿ファイルを選ぶ"); }
+inline QString class_list_filter() { return QStringLiteral("テキストファイル (*.txt *.csv);;すべてのファイル (*)"); }
+inline QString class_list_title() { return QStringLiteral("名簿から追加"); }
+inline QString class_list_hint() { return QStringLiteral("１行に１人ずつ名前を書いたテキストファイルを選んでください。"); }
+inline QString class_list_unreadable() { return QStringLiteral("名簿ファイルを読めませんでした。\r") + class_list_hint(); }
+inline QString class_list_too_big() { return QStringLiteral("このファイルは名簿にしては大きすぎます。\r") + class_list_hint(); }
+inline QString class_list_no_names() { return QStringLiteral("このファイルには名前がありませんでした。\r") + class_list_hint(); }
+
+// A count in full-width digits, as the program's texts write numbers: "３人".
+inline QString wide_number(qsizetype number)
+{
+    QString text = QString::number(number);
+    for (QChar &digit : text)
+        digit = QChar(digit.unicode() - u'0' + 0xFF10);
+    return text;
+}
+inline QString added_names(qsizetype count)
+{
+    return QStringLiteral("学習者を") + wide_number(count) + QStringLiteral("人追加しました：");
+}
+inline QString none_added() { return QStringLiteral("追加した学習者はいません。"); }
+inline QString refused_names(qsizetype count)
+{
+    return QStringLiteral("追加しなかった名前（") + wide_number(count) + QStringLiteral("件）：");
+}
+inline QString line_number(int line) { return wide_number(line) + QStringLiteral("行目"); }
+inline QString blank_lines() { return QStringLiteral("空白だけの行"); }
+inline QString unusable_characters() { return QStringLiteral("使えない文字がある名前"); }
+inline QString reserved_names() { return QStringLiteral("プログラムのファイルと同じ名前"); }
+inline QString too_long_names() { return QStringLiteral("長すぎる名前"); }
+inline QString list_full_names() { return QStringLiteral("学習者がいっぱいで追加できない名前"); }
+inline QString duplicate_names() { return QStringLiteral("すでに登録されている名前"); }
+inline QString unwritten_names() { return QStringLiteral("ファイルに書きこめなかった名前"); }
+
 } // namespace learners_texts

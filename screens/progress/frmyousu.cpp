@@ -2,13 +2,14 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/filechooser.h"
 #include "app/fonts.h"
 #include "app/layout.h"
 #include "app/look.h"
 #include "app/messagebox.h"
-#include "app/savedialog.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "app/teacherguard.h"
 #include "records/learnerlist.h"
 #include "screens/progress/classview.h"
 #include "screens/progress/progresspdf.h"
@@ -188,6 +189,9 @@ void frmyousu::export_pupil_pdf()
 
 void frmyousu::save_export(const SaveRequest &request, const QByteArray &bytes)
 {
+    // the screen may have been left open by a teacher: a pupil at it still cannot take the class's records away
+    if (!teacher_allows(this))
+        return;
     const QString path = choose_save_path(this, request);
     if (path.isEmpty())
         return;

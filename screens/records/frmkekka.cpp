@@ -6,6 +6,9 @@
 #include "app/messagebox.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
+#include "app/teacherguard.h"
+#include "app/teacherpin.h"
+#include "app/teachertexts.h"
 #include "records/recordssession.h"
 #include "screens/records/recordstexts.h"
 
@@ -205,13 +208,36 @@ void frmkekka::make_menus()
     mnuyousu = named(mnufile->addAction(records_texts::progress_item()), QStringLiteral("mnuyousu"));
     mnuend = named(mnufile->addAction(records_texts::end_item()), QStringLiteral("mnuend"));
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QMenu *mnusensei = named(menuBar()->addMenu(teacher_texts::teacher_menu()), QStringLiteral("mnusensei"));
+    mnupinset = named(mnusensei->addAction(teacher_texts::set_item()), QStringLiteral("mnupinset"));
+    mnupinchange = named(mnusensei->addAction(teacher_texts::change_item()), QStringLiteral("mnupinchange"));
+    mnupinremove = named(mnusensei->addAction(teacher_texts::remove_item()), QStringLiteral("mnupinremove"));
     mnuhelp = named(menuBar()->addAction(records_texts::help_menu()), QStringLiteral("mnuhelp"));
+    show_pin_state();
+    // another copy of the program may have set or removed the PIN meanwhile
+    connect(mnusensei, &QMenu::aboutToShow, this, [this] { show_pin_state(); });
+    for (QAction *item : {mnupinset, mnupinchange, mnupinremove})
+        connect(item, &QAction::triggered, this, [this, item] {
+            (item == mnupinremove ? remove_teacher_pin : set_teacher_pin)(this);
+            show_pin_state();
+        });
 
     connect(mnukesu, &QAction::triggered, this, [this] { erase_steps(); });
-    connect(mnuyousu, &QAction::triggered, this, [] { screens().open_modal(ScreenName::progress); });
+    connect(mnuyousu, &QAction::triggered, this, [this] {
+        if (teacher_allows(this))
+            screens().open_modal(ScreenName::progress);
+    });
     connect(mnuend, &QAction::triggered, this, [this] { leave_without_saving(); });
     connect(mnuhelp, &QAction::triggered, this,
             [this] { message_ok(this, records_texts::help_text(), records_texts::help_title()); });
+}
+
+void frmkekka::show_pin_state()
+{
+    const bool set = teacher_pin_is_set();
+    mnupinset->setEnabled(!set);
+    mnupinchange->setEnabled(set);
+    mnupinremove->setEnabled(set);
 }
 
 void frmkekka::set_up_grid()
@@ -278,6 +304,8 @@ void frmkekka::ok_steps()
 
 void frmkekka::erase_steps()
 {
+    if (!teacher_allows(this))
+        return;
     if (!ask_before_destroying(this, records_texts::erase_question(), records_texts::erase_title()))
         return;
     // the pending result is dropped even when the file cannot be written

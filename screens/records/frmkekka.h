@@ -47,6 +47,9 @@ public:
     QAction *mnuyousu = nullptr;
     QAction *mnuend = nullptr;
     QAction *mnuhelp = nullptr;
+    QAction *mnupinset = nullptr;     // the teacher's PIN: set while none is,
+    QAction *mnupinchange = nullptr;  // change or remove while one is
+    QAction *mnupinremove = nullptr;
 
 protected:
     void activate_actions() override;
@@ -55,6 +58,7 @@ protected:
 private:
     void make_controls();
     void make_menus();
+    void show_pin_state();
     void show_folder(const QString &folder);
     void set_up_grid();
     void show_rows(const QList<RecordRow> &rows);

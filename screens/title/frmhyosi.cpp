@@ -11,6 +11,7 @@
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "app/teacherguard.h"
 #include "screens/title/titletexts.h"
 
 #include <QAction>
@@ -136,7 +137,10 @@ void frmhyosi::make_menus()
     mnunosiyou = named(mnuseiseki->addAction(title_texts::records_off_item()), QStringLiteral("mnunosiyou"));
     mnuseiseki->addSeparator();
     mnuyousu = named(mnuseiseki->addAction(title_texts::progress_item()), QStringLiteral("mnuyousu"));
-    connect(mnuyousu, &QAction::triggered, this, [] { screens().open_modal(ScreenName::progress); });
+    connect(mnuyousu, &QAction::triggered, this, [this] {
+        if (teacher_allows(this))
+            screens().open_modal(ScreenName::progress);
+    });
     connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
     connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
 }
@@ -208,6 +212,8 @@ void frmhyosi::start_exercise()
 
 void frmhyosi::records_on()
 {
+    if (!teacher_allows(this))
+        return;
     if (!ask_yes_no(this, title_texts::records_question(), title_texts::records_question_title()))
         return;
     switch_records(true);
@@ -215,7 +221,8 @@ void frmhyosi::records_on()
 
 void frmhyosi::records_off()
 {
-    switch_records(false);
+    if (teacher_allows(this))
+        switch_records(false);
 }
 
 void frmhyosi::switch_records(bool on)

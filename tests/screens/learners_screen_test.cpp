@@ -101,14 +101,6 @@ void check_everybody_left()
     QVERIFY(!learners_screen());
 }
 
-QStringList list_rows(const QListWidget *list)
-{
-    QStringList rows;
-    for (int r = 0; r < list->count(); ++r)
-        rows << list->item(r)->text();
-    return rows;
-}
-
 } // namespace
 
 class LearnersScreenTest : public QObject
@@ -211,8 +203,9 @@ void LearnersScreenTest::window_controls_and_menu()
     QStringList items;
     for (const QAction *action : mnufile->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, (QStringList{QStringLiteral("学習者をすべて消す"), QStringLiteral("-"), QStringLiteral("学習をする"),
-                                 QStringLiteral("-"), QStringLiteral("おわり")}));
+    QCOMPARE(items, (QStringList{QStringLiteral("名簿から学習者を追加する…"), QStringLiteral("学習者をすべて消す"),
+                                 QStringLiteral("-"), QStringLiteral("学習をする"), QStringLiteral("-"),
+                                 QStringLiteral("おわり")}));
 
     // Tab: the options are one stop (the selected one; arrows move within them), then the list (the name box
     // is hidden), 決定 and 学習者を消す

@@ -2,7 +2,6 @@
 // its layout on the displays schools have.
 #include "app/appstate.h"
 #include "app/fonts.h"
-#include "app/savedialog.h"
 #include "app/screenlayout.h"
 #include "records/history.h"
 #include "records/progress.h"
@@ -150,7 +149,6 @@ void ProgressScreenTest::init()
 
 void ProgressScreenTest::cleanup()
 {
-    set_save_responder(nullptr);
     use_data_folder(QString());
 }
 
@@ -233,15 +231,11 @@ void ProgressScreenTest::exports_write_where_the_teacher_chooses()
     auto *screen = open_screen<frmyousu>(ScreenName::progress);
     QTemporaryDir chosen;
     const QString path = QDir(chosen.path()).filePath(QStringLiteral("書き出し"));
-    QList<SaveRequest> asked;
-    set_save_responder([&](const SaveRequest &request) {
-        asked.append(request);
-        return path;
-    });
+    env.save_as(path);
     env.answer(MessageAnswer::ok);
     screen->findChild<QAction *>(item)->trigger();
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].file_name, suggested);
+    QCOMPARE(env.save_requests.size(), 1);
+    QCOMPARE(env.save_requests[0].file_name, suggested);
     QCOMPARE(env.boxes.size(), 1);
     QCOMPARE(env.boxes[0].text, QStringLiteral("保存しました。\r") + path);
 
@@ -265,12 +259,12 @@ void ProgressScreenTest::failed_or_cancelled_export()
     ScreenTestEnv env;
     auto *screen = open_screen<frmyousu>(ScreenName::progress);
     const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
-    set_save_responder([](const SaveRequest &) { return QString(); });
+    env.save_as(QString());  // キャンセル
     screen->mnukurasucsv->trigger();
     QVERIFY(env.boxes.isEmpty());
 
     const QString nowhere = QDir(folder_.path()).filePath(QStringLiteral("ない/クラスの成績.csv"));
-    set_save_responder([&nowhere](const SaveRequest &) { return nowhere; });
+    env.save_as(nowhere);
     env.answer(MessageAnswer::ok);
     screen->mnupdf->trigger();
     QCOMPARE(env.boxes.size(), 1);

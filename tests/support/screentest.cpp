@@ -1,6 +1,7 @@
 #include "support/screentest.h"
 
 #include "app/appstate.h"
+#include "app/filechooser.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -65,6 +66,35 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
         answers.pop_front();
         return next;
     });
+    set_pin_responder([this](PinQuestion question) -> std::optional<QString> {
+        pin_questions.append(question);
+        if (pin_answers.empty()) {
+            QTest::qFail("a PIN dialog had no scripted answer", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        const std::optional<QString> next = pin_answers.front();
+        pin_answers.pop_front();
+        return next;
+    });
+    set_file_chooser([this](const QString &) {
+        if (chosen_files.empty()) {
+            QTest::qFail("an open dialog had no scripted answer", __FILE__, __LINE__);
+            return QString();
+        }
+        const QString next = chosen_files.front();
+        chosen_files.pop_front();
+        return next;
+    });
+    set_save_responder([this](const SaveRequest &request) {
+        save_requests.append(request);
+        if (save_paths.empty()) {
+            QTest::qFail("a save dialog had no scripted answer", __FILE__, __LINE__);
+            return QString();
+        }
+        const QString next = save_paths.front();
+        save_paths.pop_front();
+        return next;
+    });
 }
 
 ScreenTestEnv::~ScreenTestEnv()
@@ -72,6 +102,9 @@ ScreenTestEnv::~ScreenTestEnv()
     screens().reset();
     screens().set_end_action(nullptr);
     set_message_responder(nullptr);
+    set_pin_responder(nullptr);
+    set_file_chooser(nullptr);
+    set_save_responder(nullptr);
     set_display_override(std::nullopt);
     SettleGuard::set_settle_ms(std::nullopt);
     SettleGuard::set_clock(nullptr);
@@ -107,6 +140,14 @@ bool activate(Screen *screen)
     const bool active = QTest::qWaitForWindowActive(screen, 2000);
     settle();
     return active;
+}
+
+QStringList list_rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r)
+        rows << list->item(r)->text();
+    return rows;
 }
 
 void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/catalogue.h"
+#include "app/filechooser.h"
 #include "app/messagebox.h"
+#include "app/pindialog.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "support/fastpacer.h"
 
 #include <QList>
+#include <QStringList>
 #include <QRect>
 #include <QTest>
 
@@ -14,10 +17,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 
-// Everything a screen test needs around the real screens: a pinned display, a fast pacer,
-// message boxes answered from a script, an end of program that is noted instead of quitting, and exercise screens
-// that take presses as soon as they are shown.
+class QListWidget;
+
+// Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes, PIN
+// dialogs, open and save dialogs answered from a script, an end of program that is noted instead of quitting, and
+// exercise screens that take presses as soon as they are shown.
 class ScreenTestEnv
 {
 public:
@@ -32,6 +38,21 @@ public:
     int ends = 0;                   // times end_program ran
     FastPacer pacer;
     std::function<void(const MessageRequest &)> on_box;  // runs as each box shows, before it is answered
+
+    // The PINs typed into the next PIN dialogs, in order; nothing is キャンセル. A dialog with no answer left
+    // fails the test.
+    void answer_pin(std::optional<QString> next) { pin_answers.push_back(std::move(next)); }
+    QList<PinQuestion> pin_questions;  // every PIN dialog asked, in order
+    std::deque<std::optional<QString>> pin_answers;
+
+    // The files the next open dialogs pick, in order; empty is a cancel. A dialog with no answer left fails the test.
+    void choose_file(const QString &path) { chosen_files.push_back(path); }
+    std::deque<QString> chosen_files;
+
+    // The paths the next save dialogs answer, in order; empty is a cancel. A dialog with no answer left fails the test.
+    void save_as(const QString &path) { save_paths.push_back(path); }
+    std::deque<QString> save_paths;
+    QList<SaveRequest> save_requests;  // every save dialog asked, in order
 };
 
 // The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in
@@ -75,6 +96,9 @@ QList<QWidget *> widgets(const std::array<Control *, N> &controls)
 {
     return QList<QWidget *>(controls.begin(), controls.end());
 }
+
+// The texts of a list box's rows, top to bottom.
+QStringList list_rows(const QListWidget *list);
 
 // Presses a key where the keyboard focus is, as a user would.
 void press_key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -1,4 +1,4 @@
-#include "app/savedialog.h"
+#include "app/filechooser.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +7,13 @@
 
 namespace {
 
-SaveResponder &responder()
+FileChooser &chooser()
+{
+    static FileChooser installed;
+    return installed;
+}
+
+SaveResponder &save_responder()
 {
     static SaveResponder installed;
     return installed;
@@ -22,6 +28,19 @@ QString first_suffix(const QString &filter)
 
 } // namespace
 
+QString choose_file_to_open(QWidget *parent, const QString &caption, const QString &filter)
+{
+    if (chooser())
+        return chooser()(caption);
+    // never the program folder: the teacher's own files are in their home
+    return QFileDialog::getOpenFileName(parent, caption, QDir::homePath(), filter);
+}
+
+void set_file_chooser(FileChooser installed)
+{
+    chooser() = std::move(installed);
+}
+
 QString documents_folder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -30,8 +49,8 @@ QString documents_folder()
 
 QString choose_save_path(QWidget *parent, const SaveRequest &request)
 {
-    if (responder())
-        return responder()(request);
+    if (save_responder())
+        return save_responder()(request);
     QFileDialog dialog(parent, request.title, QDir(documents_folder()).filePath(request.file_name), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -45,5 +64,5 @@ QString choose_save_path(QWidget *parent, const SaveRequest &request)
 
 void set_save_responder(SaveResponder installed)
 {
-    responder() = std::move(installed);
+    save_responder() = std::move(installed);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Words of the teacher's PIN, for teachers: plain Japanese with kanji.
+namespace teacher_texts {
+
+inline QString pin_title() { return QStringLiteral("先生用の暗証番号"); }
+inline QString ask_current() { return QStringLiteral("先生用の暗証番号を入れてください。"); }
+inline QString ask_new() { return QStringLiteral("新しい暗証番号を入れてください。"); }
+inline QString ask_again() { return QStringLiteral("確認のため、同じ暗証番号をもう一度入れてください。"); }
+inline QString digits_hint() { return QStringLiteral("４桁から８桁の数字"); }
+inline QString digits_only() { return QStringLiteral("数字だけを入れてください。"); }
+inline QString ok_button() { return QStringLiteral("OK"); }
+inline QString cancel_button() { return QStringLiteral("キャンセル"); }
+
+inline QString wrong_pin() { return QStringLiteral("暗証番号が違います。\r何も変えていません。"); }
+inline QString not_the_same()
+{
+    return QStringLiteral("２回入れた暗証番号が同じではありません。\r暗証番号は変わっていません。");
+}
+inline QString pin_set()
+{
+    return QStringLiteral("暗証番号を設定しました。\r成績を消す、学習者を消すなど、先生がする操作の前に"
+                          "この暗証番号を聞きます。");
+}
+inline QString pin_changed() { return QStringLiteral("暗証番号を変更しました。"); }
+inline QString pin_removed() { return QStringLiteral("暗証番号を解除しました。\rだれでも成績や学習者を消せるようになりました。"); }
+inline QString not_saved()
+{
+    return QStringLiteral("設定を保存できませんでした。\r設定のフォルダーかファイルに書きこむことができません。\r"
+                          "暗証番号は変わっていません。");
+}
+
+// The records screen's menu for teachers.
+inline QString teacher_menu() { return QStringLiteral("先生用(&T)"); }
+inline QString set_item() { return QStringLiteral("暗証番号を設定する(&S)…"); }
+inline QString change_item() { return QStringLiteral("暗証番号を変更する(&C)…"); }
+inline QString remove_item() { return QStringLiteral("暗証番号を解除する(&R)…"); }
+
+} // namespace teacher_texts
