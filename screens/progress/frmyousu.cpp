@@ -133,7 +133,6 @@ void frmyousu::size_fonts()
 
 void frmyousu::fill_picker()
 {
-    // the learner in use first comes up, else the first listed learner, else everybody
     const QSignalBlocker quiet(cbonamae);
     cbonamae->addItem(progress_texts::everybody(), QString());
     for (const QString &name : std::as_const(learners_))
@@ -142,6 +141,7 @@ void frmyousu::fill_picker()
     for (const OverviewRow &row : std::as_const(overview_.rows))
         if (!row.learner.isEmpty() && !learners_.contains(row.learner))
             cbonamae->addItem(row.learner, row.learner);
+    // the learner in use comes up first, else the first listed learner, else everybody
     const AppState &state = app_state();
     const int in_use = state.learner_mode ? cbonamae->findData(state.learner_name) : -1;
     cbonamae->setCurrentIndex(in_use >= 0 ? in_use : cbonamae->count() > 1 ? 1 : 0);
