@@ -22,6 +22,7 @@ public:
     static const ScreenName score;     // frmtokuten
     static const ScreenName records;   // frmkekka
     static const ScreenName learners;  // frmsiyousya
+    static const ScreenName progress;  // frmyousu
 
 private:
     std::string_view form_;
@@ -31,6 +32,7 @@ inline constexpr ScreenName ScreenName::title{"frmhyosi"};
 inline constexpr ScreenName ScreenName::score{"frmtokuten"};
 inline constexpr ScreenName ScreenName::records{"frmkekka"};
 inline constexpr ScreenName ScreenName::learners{"frmsiyousya"};
+inline constexpr ScreenName ScreenName::progress{"frmyousu"};
 
 struct CatalogueEntry
 {

@@ -7,6 +7,7 @@
 #include "records/historywriter.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
+#include "screens/progress/frmyousu.h"
 #include "screens/records/frmkekka.h"
 #include "screens/records/recordstexts.h"
 #include "screens/score/frmtokuten.h"
@@ -29,5 +30,6 @@ void register_all_screens(const DataFolder &data)
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });
     ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
+    ops.register_screen(ScreenName::progress, [data] { return new frmyousu(data); });
     register_exercises();
 }

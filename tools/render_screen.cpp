@@ -1,14 +1,16 @@
 // render_screen SCREEN WIDTHxHEIGHT OUT.png [records=1] [pending=1] [learner=NAME] [correct=N] [index=N]
 //               [type=TEXT] [click=CONTROL[,CONTROL...]] [wait=MS] [answer=yes|no] [draws=R,R,...] [data=DIR]
-//               [file=PATH] [grab=display]
+//               [file=PATH] [grab=display] [fixture=week] [save=FILE]
 // Opens one screen under the offscreen platform on a display of the given size, lets it settle and saves it.
 // With QT_QPA_PLATFORM=xcb it uses the real display instead and reports where the window landed.
-// SCREEN is one of: title score records learners exercise (exercise opens catalogue entry `index`).
+// SCREEN is one of: title score records learners progress exercise (exercise opens catalogue entry `index`).
 // answer: every message box is answered so instead of waiting for a user. draws: the screens' first random
 // numbers (in [0, 1)), so a chosen problem can be shown; the clock-seeded source follows. data: the data folder,
 // as --data-folder gives it to the program. file: what open dialogs pick. grab=display: the whole display with every
 // window shown, so a dialog or a message box that a click opened is seen over its screen (it is closed afterwards).
 // The screens use the settings in use (the teacher's PIN among them): point XDG_CONFIG_HOME elsewhere to try one.
+// fixture=week: a data folder of its own with a week of drills by three pupils (tools/weekfixture.h). save: what
+// save dialogs answer (an export chosen by click=).
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
@@ -23,6 +25,7 @@
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "program/screenregistry.h"
+#include "tools/weekfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +36,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -101,7 +105,8 @@ int main(int argc, char *argv[])
     const std::map<QString, ScreenName> names{{QStringLiteral("title"), ScreenName::title},
                                               {QStringLiteral("score"), ScreenName::score},
                                               {QStringLiteral("records"), ScreenName::records},
-                                              {QStringLiteral("learners"), ScreenName::learners}};
+                                              {QStringLiteral("learners"), ScreenName::learners},
+                                              {QStringLiteral("progress"), ScreenName::progress}};
     const QStringList size = args[2].split(QLatin1Char('x'));
     if (size.size() != 2)
         return fail(QStringLiteral("size must be WIDTHxHEIGHT"));
@@ -116,6 +121,8 @@ int main(int argc, char *argv[])
     std::optional<MessageAnswer> box_answer;
     QString typed;
     QString data_folder;
+    QTemporaryDir fixture_folder;
+    QString save_path;
     bool whole_display = false;
     for (const QString &option : args.mid(4)) {
         const QString key = option.section(QLatin1Char('='), 0, 0);
@@ -145,6 +152,12 @@ int main(int argc, char *argv[])
             set_file_chooser([value](const QString &) { return value; });
         else if (key == QLatin1String("grab") && value == QLatin1String("display"))
             whole_display = true;
+        else if (key == QLatin1String("fixture") && value == QLatin1String("week")) {
+            if (!write_week_of_drills(DataFolder{fixture_folder.path()}))
+                return fail(QStringLiteral("cannot write the week's drills"));
+            data_folder = fixture_folder.path();
+        } else if (key == QLatin1String("save"))
+            save_path = QFileInfo(value).absoluteFilePath();
         else if (key == QLatin1String("draws")) {
             for (const QString &draw : value.split(QLatin1Char(',')))
                 random.draws.append(draw.toDouble());
@@ -162,6 +175,8 @@ int main(int argc, char *argv[])
     screens().set_end_action([] {});
     SettleGuard::set_settle_ms(0);  // the typed keys and clicks below are the picture's, not the rest of a click
     set_screen_random(&random);
+    if (!save_path.isEmpty())
+        set_save_responder([save_path](const SaveRequest &) { return save_path; });
     if (box_answer)
         set_message_responder([&box_answer](const MessageRequest &request) {
             return request.buttons == MessageButtons::ok ? MessageAnswer::ok : *box_answer;

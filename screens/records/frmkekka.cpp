@@ -205,6 +205,7 @@ void frmkekka::make_menus()
     QMenu *mnufile = named(menuBar()->addMenu(records_texts::file_menu()), QStringLiteral("mnufile"));
     mnukesu = named(mnufile->addAction(records_texts::erase_item()), QStringLiteral("mnukesu"));
     mnukesu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuyousu = named(mnufile->addAction(records_texts::progress_item()), QStringLiteral("mnuyousu"));
     mnuend = named(mnufile->addAction(records_texts::end_item()), QStringLiteral("mnuend"));
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu *mnusensei = named(menuBar()->addMenu(teacher_texts::teacher_menu()), QStringLiteral("mnusensei"));
@@ -222,6 +223,10 @@ void frmkekka::make_menus()
         });
 
     connect(mnukesu, &QAction::triggered, this, [this] { erase_steps(); });
+    connect(mnuyousu, &QAction::triggered, this, [this] {
+        if (teacher_allows(this))
+            screens().open_modal(ScreenName::progress);
+    });
     connect(mnuend, &QAction::triggered, this, [this] { leave_without_saving(); });
     connect(mnuhelp, &QAction::triggered, this,
             [this] { message_ok(this, records_texts::help_text(), records_texts::help_title()); });

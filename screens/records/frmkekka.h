@@ -44,6 +44,7 @@ public:
     QPushButton *cmdkesu = nullptr;
     QPushButton *cmdok = nullptr;
     QAction *mnukesu = nullptr;
+    QAction *mnuyousu = nullptr;
     QAction *mnuend = nullptr;
     QAction *mnuhelp = nullptr;
     QAction *mnupinset = nullptr;     // the teacher's PIN: set while none is,

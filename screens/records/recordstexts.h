@@ -15,6 +15,8 @@ inline QString ok_button() { return QStringLiteral("OK"); }
 inline QString file_menu() { return QStringLiteral("えらぶ(&F)"); }
 inline QString erase_item() { return QStringLiteral("せいせきをけす(&K)"); }
 inline QString end_item() { return QStringLiteral("おわる(&X)"); }
+// the teacher's progress screen
+inline QString progress_item() { return QStringLiteral("せいせきのようす(&Y)"); }
 inline QString help_menu() { return QStringLiteral("つかいかた(&H)"); }
 // "|" separates the columns; the first character of each is its alignment, "^" centred, ">" right.
 inline QString grid_format()

@@ -135,6 +135,12 @@ void frmhyosi::make_menus()
     QMenu *mnuseiseki = named(menuBar()->addMenu(title_texts::records_menu()), QStringLiteral("mnuseiseki"));
     mnuonsiyou = named(mnuseiseki->addAction(title_texts::records_on_item()), QStringLiteral("mnuonsiyou"));
     mnunosiyou = named(mnuseiseki->addAction(title_texts::records_off_item()), QStringLiteral("mnunosiyou"));
+    mnuseiseki->addSeparator();
+    mnuyousu = named(mnuseiseki->addAction(title_texts::progress_item()), QStringLiteral("mnuyousu"));
+    connect(mnuyousu, &QAction::triggered, this, [this] {
+        if (teacher_allows(this))
+            screens().open_modal(ScreenName::progress);
+    });
     connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
     connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
 }
@@ -182,6 +188,7 @@ void frmhyosi::show_records_state()
     const bool on = app_state().records_enabled;
     mnuonsiyou->setEnabled(!on);
     mnunosiyou->setEnabled(on);
+    mnuyousu->setVisible(on);
     cmdseiseki->setVisible(on);
     cmdgakusyusya->setVisible(on);
     // fitted only once shown: while records are off, their proportional face is never loaded

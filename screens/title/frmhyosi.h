@@ -34,6 +34,7 @@ public:
     QAction *mnuend = nullptr;
     QAction *mnuonsiyou = nullptr;
     QAction *mnunosiyou = nullptr;
+    QAction *mnuyousu = nullptr;
 
     bool preview_key(QKeyEvent *event) override;
 

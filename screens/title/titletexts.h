@@ -18,6 +18,8 @@ inline QString end_item() { return QStringLiteral("おわる(&X)"); }
 inline QString records_menu() { return QStringLiteral("成績表の使用"); }
 inline QString records_on_item() { return QStringLiteral("使用する"); }
 inline QString records_off_item() { return QStringLiteral("使用しない"); }
+// the teacher's progress screen, while records are on
+inline QString progress_item() { return QStringLiteral("せいせきのようす(&Y)"); }
 inline QString records_question_title() { return QStringLiteral("成績表について"); }
 inline QString records_question()
 {

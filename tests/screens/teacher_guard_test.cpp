@@ -9,6 +9,7 @@
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "screens/learners/frmsiyousya.h"
+#include "screens/progress/frmyousu.h"
 #include "screens/records/frmkekka.h"
 #include "screens/title/frmhyosi.h"
 #include "support/files.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -73,6 +75,10 @@ QList<RecordRow> two_rows()
     return {row, row};
 }
 
+// Where the export of the progress screen's row goes, and the test's environment that answers its save dialog.
+QString chosen_export_path;
+ScreenTestEnv *environment = nullptr;
+
 GuardedAction guarded_action(const QString &name, bool &allowed)
 {
     const auto records_erased = [] { return parse_records(file_bytes(shared_records_file), 100).rows.isEmpty(); };
@@ -100,8 +106,24 @@ GuardedAction guarded_action(const QString &name, bool &allowed)
     if (name == QLatin1String("delete all learners"))
         return {true, two_learners, [] { open_screen<frmsiyousya>(ScreenName::learners)->mnuallclear->trigger(); },
                 [] { return learners_in_file().isEmpty(); }};
-    // the progress screen and its exports ask the frame
-    return {false, [] {}, [&allowed] { allowed = teacher_allows(open_screen<frmhyosi>(ScreenName::title)); },
+    if (name == QLatin1String("export from the progress screen"))
+        return {true, [] {}, [] {  // the question here: the box that says the file is saved
+                    chosen_export_path = QDir::current().filePath(QStringLiteral("クラスの成績.csv"));
+                    environment->save_as(chosen_export_path);
+                    static_cast<frmyousu *>(screens().open(ScreenName::progress))->mnukurasucsv->trigger();
+                },
+                [] { return QFile::exists(chosen_export_path); }};
+    // the progress screen, from the title's or the records screen's menu: opened means it was shown
+    return {false, [] { store_records_setting(true); }, [name, &allowed] {
+                QAction *item = name == QLatin1String("progress from the title")
+                                    ? open_screen<frmhyosi>(ScreenName::title)->mnuyousu
+                                    : open_screen<frmkekka>(ScreenName::records)->mnuyousu;
+                QTimer::singleShot(0, [&allowed] {
+                    allowed = screens().loaded(ScreenName::progress) != nullptr;
+                    screens().close(ScreenName::progress);
+                });
+                item->trigger();
+            },
             [&allowed] { return allowed; }};
 }
 
@@ -173,7 +195,8 @@ void TeacherGuardTest::every_guarded_action_asks_while_a_pin_is_set_data()
     QTest::addColumn<std::optional<QString>>("typed");  // nothing: キャンセル
     QTest::addColumn<bool>("acts");
     for (const char *action : {"records on", "records off", "erase from the menu", "erase button", "delete a learner",
-                               "delete all learners", "teacher_allows"}) {
+                               "delete all learners", "progress from the title", "progress from the records screen",
+                               "export from the progress screen"}) {
         const QString name = QLatin1String(action);
         QTest::addRow("%s, no PIN", action) << name << false << std::optional<QString>() << true;
         QTest::addRow("%s, wrong PIN", action)
@@ -190,6 +213,7 @@ void TeacherGuardTest::every_guarded_action_asks_while_a_pin_is_set()
     QFETCH(std::optional<QString>, typed);
     QFETCH(bool, acts);
     ScreenTestEnv env;
+    environment = &env;
     bool allowed = false;
     const GuardedAction guarded = guarded_action(action, allowed);
     guarded.prepare();

@@ -85,6 +85,16 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
         chosen_files.pop_front();
         return next;
     });
+    set_save_responder([this](const SaveRequest &request) {
+        save_requests.append(request);
+        if (save_paths.empty()) {
+            QTest::qFail("a save dialog had no scripted answer", __FILE__, __LINE__);
+            return QString();
+        }
+        const QString next = save_paths.front();
+        save_paths.pop_front();
+        return next;
+    });
 }
 
 ScreenTestEnv::~ScreenTestEnv()
@@ -94,6 +104,7 @@ ScreenTestEnv::~ScreenTestEnv()
     set_message_responder(nullptr);
     set_pin_responder(nullptr);
     set_file_chooser(nullptr);
+    set_save_responder(nullptr);
     set_display_override(std::nullopt);
     SettleGuard::set_settle_ms(std::nullopt);
     SettleGuard::set_clock(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/catalogue.h"
+#include "app/filechooser.h"
 #include "app/messagebox.h"
 #include "app/pindialog.h"
 #include "app/screen.h"
@@ -21,7 +22,7 @@
 class QListWidget;
 
 // Everything a screen test needs around the real screens: a pinned display, a fast pacer, message boxes, PIN
-// dialogs and open dialogs answered from a script, an end of program that is noted instead of quitting, and
+// dialogs, open and save dialogs answered from a script, an end of program that is noted instead of quitting, and
 // exercise screens that take presses as soon as they are shown.
 class ScreenTestEnv
 {
@@ -47,6 +48,11 @@ public:
     // The files the next open dialogs pick, in order; empty is a cancel. A dialog with no answer left fails the test.
     void choose_file(const QString &path) { chosen_files.push_back(path); }
     std::deque<QString> chosen_files;
+
+    // The paths the next save dialogs answer, in order; empty is a cancel. A dialog with no answer left fails the test.
+    void save_as(const QString &path) { save_paths.push_back(path); }
+    std::deque<QString> save_paths;
+    QList<SaveRequest> save_requests;  // every save dialog asked, in order
 };
 
 // The screens read and write their data files in `path` (empty: the folder start-up chooses), from now on and in

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/datafolder.h"
+#include "app/screen.h"
+#include "records/progress.h"
+
+class ClassView;
+class PupilView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+struct SaveRequest;
+
+// The teacher's progress screen: each pupil's points over time and weak problems, the class table, and exports.
+class frmyousu : public Screen
+{
+    Q_OBJECT
+
+public:
+    // Reads the answer history and the learner list of `folder` once, at opening.
+    explicit frmyousu(DataFolder folder);
+
+    float layout_scale() const { return layout_scale_; }
+    const ClassOverview &overview() const { return overview_; }
+    // The pupil side's learner; empty: everybody.
+    QString chosen_learner() const;
+
+    QTabWidget *tabyousu = nullptr;  // one pupil, the class
+    QComboBox *cbonamae = nullptr;   // みんな, then the learners
+    QLabel *lblkowareta = nullptr;   // shown when damaged history lines were left out
+    PupilView *pupil = nullptr;
+    ClassView *kurasu = nullptr;
+    QAction *mnukurasucsv = nullptr;
+    QAction *mnukojincsv = nullptr;
+    QAction *mnupdf = nullptr;
+    QAction *mnutojiru = nullptr;
+    QAction *mnukojin = nullptr;   // shows the one pupil's side
+    QAction *mnukurasu = nullptr;  // shows the class side
+
+private:
+    void read_data();
+    void make_controls();
+    void make_menus();
+    void size_fonts();
+    void fill_picker();
+    void show_learner();
+    // The learner's row of the class table; one without cells when the learner has no finished drill.
+    OverviewRow overview_row(const QString &learner) const;
+    void export_class_csv();
+    void export_pupil_csv();
+    void export_pupil_pdf();
+    // Asks where, then writes `bytes` there whole; a failure is told in words.
+    void save_export(const SaveRequest &request, const QByteArray &bytes);
+
+    DataFolder data_;
+    QStringList learners_;  // the learner list's names
+    QList<AnswerLine> history_;
+    int skipped_ = 0;
+    ClassOverview overview_;
+    PupilProgress shown_;
+    float layout_scale_ = 1.0f;
+};

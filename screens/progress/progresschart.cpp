@@ -1,0 +1,98 @@
+#include "screens/progress/progresschart.h"
+
+#include "screens/progress/progresstexts.h"
+
+#include <QChart>
+#include <QCategoryAxis>
+#include <QFontMetricsF>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int most_date_labels = 10;
+
+qreal msecs(QDate day) { return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); }
+
+// From the first day's start to the last day's end, the date under the middle of each day; over a long period
+// each label stands for a few days, so that at most most_date_labels show. No date outside the period is named.
+QCategoryAxis *days_axis(QChart *chart, QDate first, QDate last)
+{
+    auto *axis = new QCategoryAxis(chart);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    const int days = static_cast<int>(first.daysTo(last)) + 1;
+    const int step = (days + most_date_labels - 1) / most_date_labels;
+    axis->setStartValue(msecs(first));
+    for (QDate day = first; day <= last; day = day.addDays(step))
+        axis->append(day.toString(progress_texts::date_axis_format()), msecs(std::min(day.addDays(step), last.addDays(1))));
+    axis->setRange(msecs(first), msecs(last.addDays(1)));
+    return axis;
+}
+
+QLineSeries *series_for(QChart *chart, QList<QLineSeries *> &made, const QString &exercise)
+{
+    for (QLineSeries *series : std::as_const(made))
+        if (series->name() == exercise)
+            return series;
+    auto *series = new QLineSeries(chart);
+    series->setName(exercise);
+    series->setPointsVisible(true);
+    made.append(series);
+    return series;
+}
+
+void add_axes(QChart *chart, const PupilProgress &progress, const QFont &font)
+{
+    const QDate first = progress.first_day.isValid() ? progress.first_day : QDate::currentDate();
+    QCategoryAxis *days = days_axis(chart, first, progress.last_day.isValid() ? progress.last_day : first);
+    auto *points = new QValueAxis(chart);
+    // labels 0 to 100 in twenties; a little room past both ends keeps the points at 0 and 100 whole
+    points->setRange(-4, 104);
+    points->setTickType(QValueAxis::TicksDynamic);
+    points->setTickAnchor(0);
+    points->setTickInterval(20);
+    points->setLabelFormat(QStringLiteral("%d"));
+    points->setTitleText(progress_texts::points_axis());
+    for (QAbstractAxis *axis : std::initializer_list<QAbstractAxis *>{days, points}) {
+        axis->setLabelsFont(font);
+        axis->setTitleFont(font);
+    }
+    chart->addAxis(days, Qt::AlignBottom);
+    chart->addAxis(points, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(days);
+        series->attachAxis(points);
+    }
+}
+
+} // namespace
+
+QChart *make_points_chart(const PupilProgress &progress, const QFont &font)
+{
+    auto *chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QList<QLineSeries *> made;
+    for (const DrillResult &drill : progress.drills)
+        series_for(chart, made, drill.exercise)
+            ->append(static_cast<qreal>(drill.ended.toMSecsSinceEpoch()), drill.points);
+    for (QLineSeries *series : std::as_const(made))
+        chart->addSeries(series);
+    add_axes(chart, progress, font);
+    chart->legend()->setFont(font);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setVisible(!made.isEmpty());
+    // thick enough to follow at a glance, markers big enough to count the drills
+    const qreal marker = QFontMetricsF(font).height() * 0.45;
+    for (QLineSeries *series : std::as_const(made)) {
+        QPen pen = series->pen();
+        pen.setWidthF(std::max<qreal>(2.0, marker / 3));
+        series->setPen(pen);
+        series->setMarkerSize(marker);
+    }
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}

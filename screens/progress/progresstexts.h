@@ -1,0 +1,134 @@
+#pragma once
+
+#include "records/datafile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The teacher's words: plain Japanese with kanji. Children's names stay as stored.
+namespace progress_texts {
+
+inline QString caption() { return QStringLiteral("せいせきのようす"); }
+inline QString file_menu() { return QStringLiteral("ファイル(&F)"); }
+inline QString class_csv_item() { return QStringLiteral("クラス全体の成績をCSVで保存(&C)…"); }
+inline QString pupil_csv_item() { return QStringLiteral("この人の解答の記録をCSVで保存(&R)…"); }
+inline QString pupil_pdf_item() { return QStringLiteral("おうちの方へのお知らせをPDFで保存(&P)…"); }
+inline QString close_item() { return QStringLiteral("閉じる(&X)"); }
+inline QString view_menu() { return QStringLiteral("表示(&V)"); }
+inline QString pupil_tab_item() { return QStringLiteral("一人ずつ(&1)"); }
+inline QString class_tab_item() { return QStringLiteral("クラス全体(&2)"); }
+
+inline QString pupil_tab() { return QStringLiteral("一人ずつ"); }
+inline QString class_tab() { return QStringLiteral("クラス全体"); }
+inline QString learner_prompt() { return QStringLiteral("学習する人："); }
+inline QString everybody() { return QStringLiteral("みんな"); }
+// The name a learner is shown by: みんな for everybody's own records.
+inline QString shown_name(const QString &learner) { return learner.isEmpty() ? everybody() : learner; }
+
+inline QString long_date(QDate day) { return day.toString(QStringLiteral("yyyy年M月d日")); }
+inline QString period(QDate first, QDate last, int drills)
+{
+    if (first.isNull())
+        return QStringLiteral("まだ解答の記録がありません。");
+    return QStringLiteral("期間：") + long_date(first) + QStringLiteral("～") + long_date(last) + QStringLiteral("　ドリル")
+           + QString::number(drills) + QStringLiteral("回");
+}
+
+inline QString chart_title() { return QStringLiteral("ドリルごとの得点"); }
+inline QString points_axis() { return QStringLiteral("得点"); }
+inline QString date_axis_format() { return QStringLiteral("M/d"); }
+
+inline QString recent_heading() { return QStringLiteral("最近の10回"); }
+inline QStringList recent_columns()
+{
+    return {QStringLiteral("日時"), QStringLiteral("学習した内容"), QStringLiteral("得点")};
+}
+inline QString drill_time(const QDateTime &time) { return time.toString(QStringLiteral("M月d日 H:mm")); }
+inline QString points(int points) { return QString::number(points) + QStringLiteral("点"); }
+
+inline QString weak_heading() { return QStringLiteral("まちがいの多い問題"); }
+inline QString no_weak() { return QStringLiteral("まちがえた問題はありません。"); }
+// Wrong answers named in a weak line, the most frequent first; more are summed up as など.
+inline constexpr int named_wrong_answers = 5;
+// "【たしざん】8＋5：6回中4回まちがい（まちがえた答え：12、14）"
+inline QString weak_line(const QString &exercise, const QString &problem, int answers, int wrong,
+                         const QStringList &wrong_answers)
+{
+    QString given = wrong_answers.mid(0, named_wrong_answers).join(QStringLiteral("、"));
+    if (wrong_answers.size() > named_wrong_answers)
+        given += QStringLiteral(" など");
+    return QStringLiteral("【") + exercise + QStringLiteral("】") + problem + QStringLiteral("：") + QString::number(answers)
+           + QStringLiteral("回中") + QString::number(wrong) + QStringLiteral("回まちがい（まちがえた答え：") + given
+           + QStringLiteral("）");
+}
+
+inline QString name_column() { return QStringLiteral("名前"); }
+// A cell of the class table: the newest drill's points, the mean, the number of drills.
+inline QString overview_cell(int latest, double average, int drills)
+{
+    return QStringLiteral("最新 ") + points(latest) + QStringLiteral("\n平均 ") + points(qRound(average))
+           + QStringLiteral("\n") + QString::number(drills) + QStringLiteral("回");
+}
+inline QString no_drills() { return QStringLiteral("―"); }
+inline QString legend_intro() { return QStringLiteral("色の見かた（平均）："); }
+inline QString level_high() { return QStringLiteral("80点以上"); }
+inline QString level_middle() { return QStringLiteral("60～79点"); }
+inline QString level_low() { return QStringLiteral("60点未満"); }
+inline QString level_none() { return QStringLiteral("まだしていない"); }
+inline QString sort_hint() { return QStringLiteral("見出しをクリックすると並べかえられます。"); }
+inline QString skipped_lines(int lines)
+{
+    return QStringLiteral("記録のファイルにこわれた行が") + QString::number(lines) + QStringLiteral("行あったので、読みとばしました。");
+}
+
+// The save dialogs and their suggested file names.
+inline QString csv_filter() { return QStringLiteral("CSVファイル (*.csv)"); }
+inline QString pdf_filter() { return QStringLiteral("PDFファイル (*.pdf)"); }
+inline QString class_csv_title() { return QStringLiteral("クラス全体の成績を保存"); }
+inline QString class_csv_name() { return QStringLiteral("クラスの成績.csv"); }
+inline QString pupil_csv_title() { return QStringLiteral("解答の記録を保存"); }
+inline QString pupil_csv_name(const QString &shown) { return shown + QStringLiteral("の解答の記録.csv"); }
+inline QString pupil_pdf_title() { return QStringLiteral("おうちの方へのお知らせを保存"); }
+inline QString pupil_pdf_name(const QString &shown) { return shown + QStringLiteral("の学習のようす.pdf"); }
+
+inline QString save_failed(const QString &path, FileProblem problem)
+{
+    QString why;
+    switch (problem) {
+    case FileProblem::disk_full:
+        why = QStringLiteral("ディスクがいっぱいです。");
+        break;
+    case FileProblem::not_permitted:
+        why = QStringLiteral("このフォルダーには書きこめません。別のフォルダーを選んでください。");
+        break;
+    default:
+        why = QStringLiteral("書きこむときにエラーがおきました。");
+        break;
+    }
+    return QStringLiteral("ファイルを保存できませんでした。\r") + path + QStringLiteral("\r") + why;
+}
+inline QString saved(const QString &path) { return QStringLiteral("保存しました。\r") + path; }
+
+// The parents' page.
+inline QString pdf_heading(const QString &shown) { return shown + QStringLiteral("さんの学習のようす"); }
+inline QString pdf_everybody_heading() { return QStringLiteral("みんなの学習のようす"); }
+inline QString pdf_program() { return QStringLiteral("トルポ　１年生"); }
+inline QString pdf_exercises_heading() { return QStringLiteral("学習した内容"); }
+// "たしざん：5回、平均82点（最後は90点）"
+inline QString pdf_exercise_line(const QString &exercise, int drills, double average, int latest)
+{
+    return exercise + QStringLiteral("：") + QString::number(drills) + QStringLiteral("回、平均")
+           + points(qRound(average)) + QStringLiteral("（最後は") + points(latest) + QStringLiteral("）");
+}
+inline QString pdf_weak_heading() { return QStringLiteral("よくまちがえた問題"); }
+inline QString pdf_no_weak() { return QStringLiteral("まちがえた問題はありませんでした。よくがんばりました。"); }
+inline QString pdf_more_weak(int more) { return QStringLiteral("ほかに") + QString::number(more) + QStringLiteral("問あります。"); }
+inline QString pdf_closing()
+{
+    return QStringLiteral("まちがえた問題を、おうちでもいっしょにためしてみてください。");
+}
+inline QString pdf_made(QDate day) { return QStringLiteral("作成日：") + long_date(day); }
+
+} // namespace progress_texts

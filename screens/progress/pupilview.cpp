@@ -1,0 +1,136 @@
+#include "screens/progress/pupilview.h"
+
+#include "app/look.h"
+#include "screens/progress/progresschart.h"
+#include "screens/progress/progresstexts.h"
+
+#include <QChartView>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int recent_drills = 10;
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+QString weak_line(const WeakProblem &problem)
+{
+    return progress_texts::weak_line(problem.exercise, problem.problem, problem.answers, problem.wrong,
+                                     problem.wrong_answers);
+}
+
+PupilView::PupilView(QWidget *parent) : QWidget(parent)
+{
+    lblkikan = named(new QLabel(this), QStringLiteral("lblkikan"));
+    chtten = named(new QChartView(this), QStringLiteral("chtten"));
+    chtten->setRenderHint(QPainter::Antialiasing);
+    chtten->setMinimumSize(1, 1);
+    grdsaikin = named(new QTableWidget(0, 3, this), QStringLiteral("grdsaikin"));
+    grdsaikin->setHorizontalHeaderLabels(progress_texts::recent_columns());
+    grdsaikin->verticalHeader()->hide();
+    grdsaikin->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdsaikin->setSelectionMode(QAbstractItemView::NoSelection);
+    grdsaikin->setFocusPolicy(Qt::NoFocus);
+    grdsaikin->setWordWrap(false);
+    grdsaikin->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdsaikin->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lstnigate = named(new QListWidget(this), QStringLiteral("lstnigate"));
+    lstnigate->setSelectionMode(QAbstractItemView::NoSelection);
+    lstnigate->setFocusPolicy(Qt::NoFocus);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(lblkikan, 0, 0, 1, 2);
+    grid->addWidget(chtten, 1, 0, 2, 1);
+    grid->addWidget(heading(progress_texts::recent_heading(), this), 1, 1);
+    grid->addWidget(grdsaikin, 2, 1);
+    grid->addWidget(heading(progress_texts::weak_heading(), this), 3, 0, 1, 2);
+    grid->addWidget(lstnigate, 4, 0, 1, 2);
+    // the chart takes most of the width, the weak problems a third of the height
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(2, 2);
+    grid->setRowStretch(4, 1);
+    follow_font();
+}
+
+void PupilView::follow_font()
+{
+    // headings in the text's size, however the style sizes them; rows and lines with room between them
+    QFont bold = font();
+    bold.setBold(true);
+    grdsaikin->horizontalHeader()->setFont(bold);
+    grdsaikin->verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 3 / 2);
+    lstnigate->setSpacing(fontMetrics().height() / 8);
+}
+
+void PupilView::show_progress(const PupilProgress &progress)
+{
+    lblkikan->setText(progress_texts::period(progress.first_day, progress.last_day,
+                                             static_cast<int>(progress.drills.size())));
+    shown_ = progress;
+    show_chart();
+    show_recent(progress.drills);
+    show_weak(progress.weak);
+}
+
+void PupilView::show_chart()
+{
+    QFont chart_font = font();
+    chart_font.setPointSizeF(font().pointSizeF() * 0.9);
+    QChart *old = chtten->chart();
+    chtten->setChart(make_points_chart(shown_, chart_font));
+    delete old;
+}
+
+void PupilView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // the chart's text is no widget's: it follows the view's font by being drawn again
+    if (event->type() == QEvent::FontChange) {
+        show_chart();
+        follow_font();
+    }
+}
+
+void PupilView::show_recent(const QList<DrillResult> &drills)
+{
+    const int shown = static_cast<int>(std::min<qsizetype>(drills.size(), recent_drills));
+    grdsaikin->setRowCount(shown);
+    for (int row = 0; row < shown; ++row) {
+        const DrillResult &drill = drills[drills.size() - 1 - row];
+        grdsaikin->setItem(row, 0, cell(progress_texts::drill_time(drill.ended), Qt::AlignLeft));
+        grdsaikin->setItem(row, 1, cell(drill.exercise, Qt::AlignLeft));
+        grdsaikin->setItem(row, 2, cell(progress_texts::points(drill.points), Qt::AlignRight));
+    }
+}
+
+void PupilView::show_weak(const QList<WeakProblem> &weak)
+{
+    lstnigate->clear();
+    for (const WeakProblem &problem : weak)
+        lstnigate->addItem(weak_line(problem));
+    if (weak.isEmpty())
+        lstnigate->addItem(progress_texts::no_weak());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "records/progress.h"
+
+#include <QWidget>
+
+class QChartView;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+
+// One pupil's side of the progress screen: the period, the points chart, the last 10 drills and the problems
+// most often answered wrong.
+class PupilView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PupilView(QWidget *parent = nullptr);
+
+    // Shows `progress` in the view's font; the chart's text is a little smaller.
+    void show_progress(const PupilProgress &progress);
+
+    QLabel *lblkikan = nullptr;        // the period and the number of drills
+    QChartView *chtten = nullptr;      // points per drill, a line per exercise
+    QTableWidget *grdsaikin = nullptr;  // the last 10 drills, newest first
+    QListWidget *lstnigate = nullptr;  // one line per weak problem, or a line saying there is none
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void show_chart();
+    void follow_font();
+    void show_recent(const QList<DrillResult> &drills);
+    void show_weak(const QList<WeakProblem> &weak);
+
+    PupilProgress shown_;
+};
+
+// The line a weak problem is told in, on the screen and on the parents' page.
+QString weak_line(const WeakProblem &problem);

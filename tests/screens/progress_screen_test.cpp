@@ -1,0 +1,315 @@
+// The teacher's progress screen on a data folder with a small history: its menus, what it shows, the exports and
+// its layout on the displays schools have.
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/screenlayout.h"
+#include "records/history.h"
+#include "records/progress.h"
+#include "screens/progress/classview.h"
+#include "screens/progress/frmyousu.h"
+#include "screens/progress/pupilview.h"
+#include "screens/records/frmkekka.h"
+#include "screens/title/frmhyosi.h"
+#include "support/files.h"
+#include "support/layoutfaults.h"
+#include "support/learnerfiles.h"
+#include "support/pdftext.h"
+#include "support/screentest.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString taro = QStringLiteral("たろう");
+const QString hanako = QStringLiteral("はなこ");
+
+AnswerLine answer(const QString &learner, const QString &exercise, QDateTime time, int number, const QString &given,
+                  bool right)
+{
+    return {time, learner, exercise, number, QStringLiteral("8＋5"), given, right, true, 3.5, right};
+}
+
+// One finished drill of ten problems, `wrong` of them answered 12 at first.
+void append_drill(const DataFolder &folder, const QString &learner, const QString &exercise, QDateTime time, int wrong)
+{
+    for (int number = 1; number <= 10; ++number) {
+        time = time.addSecs(10);
+        if (number <= wrong)
+            QVERIFY(append_history(folder, answer(learner, exercise, time, number, QStringLiteral("12"), false)).ok);
+        AnswerLine right = answer(learner, exercise, time.addSecs(3), number, QStringLiteral("13"), true);
+        right.first_try = number > wrong;
+        right.counted = right.first_try;
+        QVERIFY(append_history(folder, right).ok);
+    }
+}
+
+frmyousu *progress_screen()
+{
+    return static_cast<frmyousu *>(screens().loaded(ScreenName::progress));
+}
+
+// Runs `act` on the progress screen once it is up, then triggers `opener`, which opens it modal.
+void while_shown(QAction *opener, const std::function<void(frmyousu *)> &act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        frmyousu *screen = progress_screen();
+        QVERIFY(screen && screen->isVisible() && screen->isModal());
+        act(screen);
+        acted = true;
+        if (progress_screen())
+            progress_screen()->mnutojiru->trigger();
+    });
+    opener->trigger();
+    QVERIFY(acted);
+    QVERIFY(!progress_screen());
+}
+
+QStringList picker_names(const QComboBox *picker)
+{
+    QStringList names;
+    for (int i = 0; i < picker->count(); ++i)
+        names << picker->itemText(i);
+    return names;
+}
+
+QStringList series_names(const frmyousu *screen)
+{
+    QStringList names;
+    for (const QAbstractSeries *series : screen->pupil->chtten->chart()->series())
+        names << series->name();
+    return names;
+}
+
+QStringList drilled_exercises(const PupilProgress &progress)
+{
+    QStringList names;
+    for (const DrillResult &drill : progress.drills)
+        if (!names.contains(drill.exercise))
+            names << drill.exercise;
+    return names;
+}
+
+} // namespace
+
+class ProgressScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { map_font_faces(); }  // the program's faces, as at start-up
+    void init();
+    void cleanup();
+    void opens_from_the_title_and_the_records_menus();
+    void shows_the_chosen_pupil_and_the_class();
+    void exports_write_where_the_teacher_chooses_data();
+    void exports_write_where_the_teacher_chooses();
+    void failed_or_cancelled_export();
+    void stays_whole_on_every_display_data();
+    void stays_whole_on_every_display();
+
+private:
+    QTemporaryDir folder_;
+    DataFolder data_;
+};
+
+void ProgressScreenTest::init()
+{
+    QVERIFY(folder_.isValid());
+    QDir(folder_.path()).removeRecursively();
+    QDir().mkpath(folder_.path());
+    QDir::setCurrent(folder_.path());
+    data_ = DataFolder{folder_.path()};
+    make_learners({taro, hanako});
+    const QDateTime monday(QDate(2026, 11, 30), QTime(9, 0));
+    append_drill(data_, taro, QStringLiteral("たしざん"), monday, 3);
+    append_drill(data_, taro, QStringLiteral("くりあがりのあるたしざん"), monday.addDays(1), 1);
+    append_drill(data_, taro, QStringLiteral("たしざん"), monday.addDays(2), 0);
+    append_drill(data_, hanako, QStringLiteral("たしざん"), monday.addDays(2), 5);
+    append_drill(data_, QString(), QStringLiteral("ひきざん"), monday.addDays(3), 2);
+    use_data_folder(folder_.path());
+}
+
+void ProgressScreenTest::cleanup()
+{
+    use_data_folder(QString());
+}
+
+void ProgressScreenTest::opens_from_the_title_and_the_records_menus()
+{
+    ScreenTestEnv env;
+    auto *title = open_screen<frmhyosi>(ScreenName::title);
+    QVERIFY(!title->mnuyousu->isVisible());  // records off: the pupils' program as it always was
+    screens().reset();
+
+    app_state().records_enabled = true;
+    title = open_screen<frmhyosi>(ScreenName::title);
+    QVERIFY(title->mnuyousu->isVisible());
+    QCOMPARE(title->mnuyousu->text(), QStringLiteral("せいせきのようす(&Y)"));
+    while_shown(title->mnuyousu, [](frmyousu *screen) {
+        QCOMPARE(screen->windowTitle(), QStringLiteral("せいせきのようす"));
+    });
+
+    // from the records screen's menu, over the records screen
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *records = static_cast<frmkekka *>(screens().loaded(ScreenName::records));
+        QVERIFY(records && records->isVisible());
+        QCOMPARE(records->mnuyousu->text(), QStringLiteral("せいせきのようす(&Y)"));
+        while_shown(records->mnuyousu, [&seen](frmyousu *) { seen = true; });
+        QVERIFY(records->isVisible());
+        records->mnuend->trigger();
+    });
+    QTest::mouseClick(title->cmdseiseki, Qt::LeftButton);
+    QVERIFY(seen);
+}
+
+void ProgressScreenTest::shows_the_chosen_pupil_and_the_class()
+{
+    ScreenTestEnv env;
+    const QList<AnswerLine> history = read_history(data_).lines;
+    auto *screen = open_screen<frmyousu>(ScreenName::progress);
+    // everybody, the list's learners; the first learner comes up
+    QCOMPARE(picker_names(screen->cbonamae), (QStringList{QStringLiteral("みんな"), taro, hanako}));
+    QCOMPARE(screen->chosen_learner(), taro);
+    const PupilProgress taro_progress = pupil_progress(history, taro);
+    QCOMPARE(series_names(screen), drilled_exercises(taro_progress));
+    QCOMPARE(series_names(screen).size(), 2);
+    QCOMPARE(screen->pupil->grdsaikin->rowCount(), int(taro_progress.drills.size()));
+    QCOMPARE(screen->pupil->lstnigate->item(0)->text(), weak_line(taro_progress.weak.value(0)));
+
+    screen->cbonamae->setCurrentIndex(0);
+    QCOMPARE(screen->chosen_learner(), QString());
+    QCOMPARE(series_names(screen), QStringList{QStringLiteral("ひきざん")});
+
+    const ClassOverview expected = class_overview(history, {taro, hanako}, screen->overview().exercises);
+    const QAbstractItemModel *table = screen->kurasu->grdkurasu->model();
+    QCOMPARE(table->rowCount(), int(expected.rows.size()));
+    QCOMPARE(table->columnCount(), int(screen->overview().exercises.size()) + 1);
+    QCOMPARE(table->data(table->index(0, 0)).toString(), taro);
+    QVERIFY(screen->lblkowareta->isHidden());
+    screens().reset();
+
+    // the learner in use comes up first
+    app_state().learner_name = hanako;
+    app_state().learner_mode = true;
+    screen = open_screen<frmyousu>(ScreenName::progress);
+    QCOMPARE(screen->chosen_learner(), hanako);
+}
+
+void ProgressScreenTest::exports_write_where_the_teacher_chooses_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("class CSV") << QStringLiteral("mnukurasucsv") << QStringLiteral("クラスの成績.csv");
+    QTest::newRow("pupil CSV") << QStringLiteral("mnukojincsv") << QStringLiteral("たろうの解答の記録.csv");
+    QTest::newRow("pupil PDF") << QStringLiteral("mnupdf") << QStringLiteral("たろうの学習のようす.pdf");
+}
+
+void ProgressScreenTest::exports_write_where_the_teacher_chooses()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, suggested);
+    ScreenTestEnv env;
+    auto *screen = open_screen<frmyousu>(ScreenName::progress);
+    QTemporaryDir chosen;
+    const QString path = QDir(chosen.path()).filePath(QStringLiteral("書き出し"));
+    env.save_as(path);
+    env.answer(MessageAnswer::ok);
+    screen->findChild<QAction *>(item)->trigger();
+    QCOMPARE(env.save_requests.size(), 1);
+    QCOMPARE(env.save_requests[0].file_name, suggested);
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("保存しました。\r") + path);
+
+    const QByteArray written = file_bytes(path);
+    const QList<AnswerLine> history = read_history(data_).lines;
+    if (item == QLatin1String("mnukurasucsv")) {
+        QCOMPARE(written, class_overview_csv(screen->overview()));
+    } else if (item == QLatin1String("mnukojincsv")) {
+        QCOMPARE(written, pupil_history_csv(history, taro));
+    } else {
+        QVERIFY(written.startsWith("%PDF-"));
+        QCOMPARE(pdf_page_count(written), 1);
+        QVERIFY(pdf_text(written).contains(QStringLiteral("たろうさんの学習のようす")));
+    }
+    // nothing lands in the data folder or the program's folder
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+}
+
+void ProgressScreenTest::failed_or_cancelled_export()
+{
+    ScreenTestEnv env;
+    auto *screen = open_screen<frmyousu>(ScreenName::progress);
+    const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
+    env.save_as(QString());  // キャンセル
+    screen->mnukurasucsv->trigger();
+    QVERIFY(env.boxes.isEmpty());
+
+    const QString nowhere = QDir(folder_.path()).filePath(QStringLiteral("ない/クラスの成績.csv"));
+    env.save_as(nowhere);
+    env.answer(MessageAnswer::ok);
+    screen->mnupdf->trigger();
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].text, QStringLiteral("ファイルを保存できませんでした。\r") + nowhere
+                                    + QStringLiteral("\rこのフォルダーには書きこめません。別のフォルダーを選んでください。"));
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
+}
+
+void ProgressScreenTest::stays_whole_on_every_display_data()
+{
+    QTest::addColumn<QSize>("display");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768), QSize(1920, 1080),
+                             QSize(3840, 2160)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+void ProgressScreenTest::stays_whole_on_every_display()
+{
+    QFETCH(QSize, display);
+    ScreenTestEnv env(QRect(QPoint(0, 0), display));
+    auto *screen = open_screen<frmyousu>(ScreenName::progress);
+    QCOMPARE(screen->geometry().size(), display);
+    // the text follows the screen's height as on the drill screens
+    QCOMPARE(screen->centralWidget()->font().pointSizeF(), double(screen->layout_scale() * 9.0f));
+    for (int tab = 0; tab < 2; ++tab) {
+        screen->tabyousu->setCurrentIndex(tab);
+        settle();
+        QCOMPARE(outside_client_area(screen), QStringList());
+        QCOMPARE(covered_texts(screen), QStringList());
+    }
+    // the chart gets most of the room, and every heading and cell of the class table is read whole
+    QVERIFY(screen->pupil->chtten->width() > display.width() / 2);
+    QVERIFY(screen->pupil->chtten->height() > display.height() / 3);
+    const QTableView *table = screen->kurasu->grdkurasu;
+    const QAbstractItemModel *model = table->model();
+    const QFontMetrics headings(table->horizontalHeader()->font()), cells(table->font());
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int room = table->columnWidth(column);
+        for (const QString &line : model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            QVERIFY2(headings.horizontalAdvance(line) < room, qPrintable(line));
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (const QString &line : model->data(model->index(row, column)).toString().split(QLatin1Char('\n')))
+                QVERIFY2(cells.horizontalAdvance(line) < room, qPrintable(line));
+    }
+}
+
+QTEST_MAIN(ProgressScreenTest)
+#include "progress_screen_test.moc"
