@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the program, builds it, then either starts it or runs the tests.
 #   ./setup.sh run    install what building and running need, build the program, start it
-#   ./setup.sh test   install the test tools too, build everything, run every test through ctest
+#   ./setup.sh test   install the test tools too, build everything, check the package and run every test program
+#                     under the sanitizers (TORUPO_SANITIZE=0: every test in the plain build instead)
 # Safe to run again: installed packages are skipped and the build is incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -82,14 +83,18 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${run_packages[@]}" "${headless_packages[@]}" "${test_packages[@]}"
-    build build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
     if [ "${TORUPO_SANITIZE:-1}" = 1 ]; then
-      echo "Running the tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
-      # only what the tests need; the other sound servers only try timing, which the first pass did
+      # The program as it is installed, with its tools and benchmarks, checked as a package; then every test
+      # program, built once, under AddressSanitizer and UndefinedBehaviorSanitizer.
+      build build --target torupo_release
+      ctest --test-dir build --output-on-failure -j "$(nproc)" -L release
+      echo "Running the tests under AddressSanitizer and UndefinedBehaviorSanitizer"
       build build-asan --target torupo_tests -DTORUPO_SANITIZE=ON
       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE other_sound_servers
+        ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    else
+      build build
+      ctest --test-dir build --output-on-failure -j "$(nproc)"
     fi
     ;;
   *)
