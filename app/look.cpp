@@ -66,11 +66,48 @@ private:
     std::map<std::pair<std::pair<int, int>, int>, QPixmap> drawn_;
 };
 
+// Marks a button that colour_button filled; its fill is the palette's Button colour.
+const char *const flat_fill_property = "torupo_flat_fill";
+
+bool is_colour_button(const QWidget *widget)
+{
+    return widget && widget->property(flat_fill_property).toBool();
+}
+
+// A colour button drawn flat: its fill (a shade darker while pressed or checked) inside a thin edge a good deal
+// darker, no bevel, no rounding; the focused button gets a strong black edge instead of a focus rectangle.
+void draw_colour_button(const QStyle *style, const QStyleOptionButton &button, QPainter *painter,
+                        const QWidget *widget)
+{
+    const QColor fill = button.palette.color(QPalette::Button);
+    const bool down = button.state & (QStyle::State_Sunken | QStyle::State_On);
+    const bool focused = button.state & QStyle::State_HasFocus;
+    const int edge = focused ? 3 : 1;
+    const QRect outer = button.rect;
+    painter->fillRect(outer, focused ? QColor(Qt::black) : fill.darker(160));
+    painter->fillRect(outer.adjusted(edge, edge, -edge, -edge), down ? fill.darker(115) : fill);
+    QStyleOptionButton label = button;
+    label.rect = outer.adjusted(edge + 2, edge + 2, -edge - 2, -edge - 2);  // edge and padding
+    style->drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
+}
+
 // The desktop's style, except for the menu bar's button for menus that do not fit: Qt's own picture for it is
-// a PNG, and reading that loads every image plugin while the first screen is being built.
+// a PNG, and reading that loads every image plugin while the first screen is being built. The colour buttons
+// are drawn here rather than by style sheets: a style sheet brings Qt's CSS machinery into every start.
 class ProgramStyle final : public QProxyStyle
 {
 public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButton && is_colour_button(widget))
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                draw_colour_button(this, *button, painter, widget);
+                return;
+            }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
     {
         if (which == SP_ToolBarHorizontalExtensionButton)
@@ -97,14 +134,19 @@ void set_point_size(QWidget *control, int points)
 
 void colour_button(QAbstractButton *button, QColor fill)
 {
-    // drawn flat in its colour: a thin edge, no bevel, no rounding; the focused button gets a strong edge,
-    // a button that cannot be pressed a grey caption
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: %1; color: #000000; border: 1px solid %2; border-radius: 0px; padding: 2px; }"
-        "QPushButton:focus { border: 3px solid #000000; }"
-        "QPushButton:pressed, QPushButton:checked { background-color: %3; }"
-        "QPushButton:disabled { color: #808080; }")
-                              .arg(fill.name(), fill.darker(160).name(), fill.darker(115).name()));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, fill);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    // a button that cannot be pressed says so with a grey caption
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    button->setPalette(palette);
+    button->setProperty(flat_fill_property, true);
+    button->update();
+}
+
+QColor button_fill(const QAbstractButton *button)
+{
+    return is_colour_button(button) ? button->palette().color(QPalette::Button) : QColor();
 }
 
 void wrap_caption(QAbstractButton *button, int preferred_break)

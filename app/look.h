@@ -44,6 +44,8 @@ void set_point_size(QWidget *control, int points);
 
 // A push button drawn flat, filled with `fill`; a checked (selected) option button is a shade darker.
 void colour_button(QAbstractButton *button, QColor fill);
+// The fill colour_button gave the button; an invalid colour for any other button.
+QColor button_fill(const QAbstractButton *button);
 
 // Breaks a caption that is wider than its button into lines, so the whole caption shows. Where the caption
 // needs two lines and breaking after `preferred_break` characters gives two that fit, it breaks there

@@ -11,7 +11,11 @@ class LookTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { map_font_faces(); }
+    void initTestCase()
+    {
+        map_font_faces();
+        use_program_style();
+    }
     void buttons_are_flat_and_show_their_focus();
     void a_caption_breaks_between_words();
     void a_text_too_long_for_its_label_wraps_then_shrinks();
@@ -44,6 +48,15 @@ void LookTest::buttons_are_flat_and_show_their_focus()
     shown = button->grab().toImage();
     QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::black));
     QCOMPARE(shown.pixelColor(118, 25), QColor(Qt::black));
+
+    // a chosen option is a shade darker, inside the same edge
+    other->setCheckable(true);
+    other->setChecked(true);
+    shown = other->grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), edge);
+    QCOMPARE(shown.pixelColor(1, 1).rgb(), yellow.darker(115).rgb());
+    QCOMPARE(button_fill(other), yellow);
+    QVERIFY(!button_fill(new QPushButton(&window)).isValid());
 
     // a button that cannot be pressed says so: its caption turns grey
     auto darkest = [](const QImage &image) {

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/drill.h"
 #include "app/fonts.h"
+#include "app/look.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -194,9 +195,9 @@ void LearnersScreenTest::window_controls_and_menu()
     verify_inside_client_area(screen, {screen->Option1, screen->Option2, screen->Option3, screen->Text1, screen->cmddel,
                                        screen->List1, screen->Command2});
     QVERIFY(screen->Command2->font().bold());
-    QVERIFY(screen->Option1->styleSheet().contains(QStringLiteral("#00ffff")));
-    QVERIFY(screen->cmddel->styleSheet().contains(QStringLiteral("#ff00ff")));
-    QVERIFY(screen->Command2->styleSheet().contains(QStringLiteral("#00ff00")));
+    QCOMPARE(button_fill(screen->Option1), QColor(0x00, 0xFF, 0xFF));
+    QCOMPARE(button_fill(screen->cmddel), QColor(0xFF, 0x00, 0xFF));
+    QCOMPARE(button_fill(screen->Command2), QColor(0x00, 0xFF, 0x00));
 
     auto *mnufile = control<QMenu>(screen, "mnufile");
     QCOMPARE(mnufile->title(), QStringLiteral("えらぶ"));

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/filechooser.h"
+#include "app/look.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -49,6 +50,7 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
     chained_handler = qInstallMessageHandler(quiet_handler);
     QApplication::setQuitOnLastWindowClosed(false);
     set_display_override(display);
+    use_program_style();  // the buttons are drawn as the program draws them
     SettleGuard::set_settle_ms(0);  // a test's clicks follow one another at once; the settling has tests of its own
     app_state() = AppState{};
     register_screens();
