@@ -1,12 +1,16 @@
-#include "screens/progress/progresschart.h"
-
+// The points charts' module: built apart from the program and loaded by it when a chart is first wanted.
+#include "screens/progress/pointscharts.h"
 #include "screens/progress/progresstexts.h"
 
-#include <QChart>
 #include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -68,8 +72,9 @@ void add_axes(QChart *chart, const PupilProgress &progress, const QFont &font)
     }
 }
 
-} // namespace
-
+// A pupil's points per drill over time: one line per exercise in the order the drills first met it, a point per
+// finished drill (x: the drill's end in milliseconds since the epoch, y: its points), the period's days along the
+// bottom (a QCategoryAxis over the same milliseconds), 0 to 100 up the side; `font` sets the text size.
 QChart *make_points_chart(const PupilProgress &progress, const QFont &font)
 {
     auto *chart = new QChart;
@@ -95,4 +100,44 @@ QChart *make_points_chart(const PupilProgress &progress, const QFont &font)
     }
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
+}
+
+class Charts final : public PointsCharts
+{
+public:
+    QWidget *make_view(QWidget *parent) const override
+    {
+        auto *view = new QChartView(parent);
+        view->setRenderHint(QPainter::Antialiasing);
+        return view;
+    }
+
+    void show(QWidget *view, const PupilProgress &progress, const QFont &font) const override
+    {
+        auto *chart_view = static_cast<QChartView *>(view);
+        QChart *old = chart_view->chart();
+        chart_view->setChart(make_points_chart(progress, font));
+        delete old;
+    }
+
+    void paint(QPainter &painter, const QRectF &target, const QSizeF &layout, const PupilProgress &progress,
+               const QFont &font) const override
+    {
+        QGraphicsScene scene;
+        QChart *chart = make_points_chart(progress, font);
+        scene.addItem(chart);  // the scene owns it
+        chart->setGeometry(QRectF(QPointF(0, 0), layout));
+        chart->setBackgroundRoundness(0);
+        // the chart lays out its axes and legend on the layout request that its new size posted
+        QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+        scene.render(&painter, target, QRectF(QPointF(0, 0), layout));
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const PointsCharts *torupo_points_charts()
+{
+    static const Charts charts;
+    return &charts;
 }

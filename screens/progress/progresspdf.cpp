@@ -1,14 +1,12 @@
 #include "screens/progress/progresspdf.h"
 
 #include "app/fonts.h"
-#include "screens/progress/progresschart.h"
+#include "screens/progress/chartloader.h"
+#include "screens/progress/pointscharts.h"
 #include "screens/progress/progresstexts.h"
 #include "screens/progress/pupilview.h"
 
 #include <QBuffer>
-#include <QChart>
-#include <QCoreApplication>
-#include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -60,15 +58,11 @@ void draw_chart(QPainter &painter, QRect &room, const PupilProgress &progress)
     room.setTop(room.top() + draw_wrapped(painter, room, pgothic(13, true), progress_texts::chart_title()));
     const int height = room.height() * 9 / 20;
     const QRect target(room.left(), room.top(), room.width(), height);
-    QGraphicsScene scene;
-    QChart *chart = make_points_chart(progress, pgothic(13));
-    scene.addItem(chart);  // the scene owns it
-    const QSizeF size(chart_scene_width, chart_scene_width * height / room.width());
-    chart->setGeometry(QRectF(QPointF(0, 0), size));
-    chart->setBackgroundRoundness(0);
-    // the chart lays out its axes and legend on the layout request that its new size posted
-    QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
-    scene.render(&painter, target, QRectF(QPointF(0, 0), size));
+    if (const PointsCharts *charts = points_charts())
+        charts->paint(painter, target, QSizeF(chart_scene_width, chart_scene_width * height / room.width()), progress,
+                      pgothic(13));
+    else
+        draw_wrapped(painter, target, pgothic(12), progress_texts::chart_missing());
     room.setTop(target.bottom() + room.width() / 40);
 }
 

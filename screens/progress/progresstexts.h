@@ -39,6 +39,7 @@ inline QString period(QDate first, QDate last, int drills)
 inline QString chart_title() { return QStringLiteral("ドリルごとの得点"); }
 inline QString points_axis() { return QStringLiteral("得点"); }
 inline QString date_axis_format() { return QStringLiteral("M/d"); }
+inline QString chart_missing() { return QStringLiteral("グラフを表示できません。プログラムのインストールをやり直してください。"); }
 
 inline QString recent_heading() { return QStringLiteral("最近の10回"); }
 inline QStringList recent_columns()

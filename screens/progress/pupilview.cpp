@@ -1,10 +1,10 @@
 #include "screens/progress/pupilview.h"
 
 #include "app/look.h"
-#include "screens/progress/progresschart.h"
+#include "screens/progress/chartloader.h"
+#include "screens/progress/pointscharts.h"
 #include "screens/progress/progresstexts.h"
 
-#include <QChartView>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -32,6 +32,17 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
     return item;
 }
 
+// The charts' view, or where their module cannot be loaded, a line saying so: the rest of the screen still works.
+QWidget *make_chart_view(QWidget *parent)
+{
+    if (const PointsCharts *charts = points_charts())
+        return charts->make_view(parent);
+    auto *missing = new QLabel(progress_texts::chart_missing(), parent);
+    missing->setAlignment(Qt::AlignCenter);
+    missing->setWordWrap(true);
+    return missing;
+}
+
 } // namespace
 
 QString weak_line(const WeakProblem &problem)
@@ -43,8 +54,7 @@ QString weak_line(const WeakProblem &problem)
 PupilView::PupilView(QWidget *parent) : QWidget(parent)
 {
     lblkikan = named(new QLabel(this), QStringLiteral("lblkikan"));
-    chtten = named(new QChartView(this), QStringLiteral("chtten"));
-    chtten->setRenderHint(QPainter::Antialiasing);
+    chtten = named(make_chart_view(this), QStringLiteral("chtten"));
     chtten->setMinimumSize(1, 1);
     grdsaikin = named(new QTableWidget(0, 3, this), QStringLiteral("grdsaikin"));
     grdsaikin->setHorizontalHeaderLabels(progress_texts::recent_columns());
@@ -97,11 +107,12 @@ void PupilView::show_progress(const PupilProgress &progress)
 
 void PupilView::show_chart()
 {
+    const PointsCharts *charts = points_charts();
+    if (!charts)
+        return;
     QFont chart_font = font();
     chart_font.setPointSizeF(font().pointSizeF() * 0.9);
-    QChart *old = chtten->chart();
-    chtten->setChart(make_points_chart(shown_, chart_font));
-    delete old;
+    charts->show(chtten, shown_, chart_font);
 }
 
 void PupilView::changeEvent(QEvent *event)

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QChartView;
 class QLabel;
 class QListWidget;
 class QTableWidget;
@@ -22,7 +21,7 @@ public:
     void show_progress(const PupilProgress &progress);
 
     QLabel *lblkikan = nullptr;        // the period and the number of drills
-    QChartView *chtten = nullptr;      // points per drill, a line per exercise
+    QWidget *chtten = nullptr;         // points per drill, a line per exercise (a QChartView)
     QTableWidget *grdsaikin = nullptr;  // the last 10 drills, newest first
     QListWidget *lstnigate = nullptr;  // one line per weak problem, or a line saying there is none
 

@@ -1,5 +1,6 @@
 // What the program's start loads before the title screen shows: no sound library (no cue sounds before the
-// first answer), no image plugins, and no font files beyond the Gothic face's regular and bold.
+// first answer), no image plugins, no charts (the teacher's progress screen loads them), no style sheets, and no
+// font files beyond the Gothic face's regular and bold.
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "platform/fontthread.h"
@@ -57,7 +58,12 @@ void StartupLoadTest::title_screen_loads_only_what_it_shows()
     for (const QString &file : now) {
         QVERIFY2(!file.contains(QLatin1String("libpulse")), qPrintable(file));
         QVERIFY2(!file.contains(QLatin1String("/imageformats/")), qPrintable(file));
+        QVERIFY2(!file.contains(QLatin1String("Charts")) && !file.contains(QLatin1String("torupo_charts")),
+                 qPrintable(file));
     }
+    // a style sheet brings Qt's CSS machinery with it
+    for (const QWidget *control : title->findChildren<QWidget *>())
+        QVERIFY2(!control->style()->inherits("QStyleSheetStyle"), qPrintable(control->objectName()));
     const QRegularExpression font_file(QStringLiteral("\\.(ttf|ttc|otf|pfb)$"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList fonts;

@@ -57,7 +57,7 @@ new_user() {
 drill() {  # HOME LOG [program options]
   local home=$1 log=$2; shift 2
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$work/run" \
-      QT_QPA_PLATFORM=offscreen LD_PRELOAD="$driver" timeout 120 "$program" "$@" 2>"$log" \
+      DRILL_DRIVER_THEN="${then:-}" QT_QPA_PLATFORM=offscreen LD_PRELOAD="$driver" timeout 120 "$program" "$@" 2>"$log" \
     || { cat "$log" >&2; fail "the program did not end by itself after the drill"; }
 }
 # the rows of a records file, one field a line
@@ -67,7 +67,7 @@ mkdir -m 700 "$work/run"
 home="$work/home"
 new_user "$home"
 find "$root" -printf '%P %s %T@\n' | sort >"$work/before"
-drill "$home" "$work/program.log"
+then=progress drill "$home" "$work/program.log"
 find "$root" -printf '%P %s %T@\n' | sort >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "something was written into the installed tree"
 
@@ -78,6 +78,9 @@ echo "$rows"
 [ "$(head -n1 <<<"$rows")" = 1 ] || fail "the records file holds not exactly one row"
 grep -qx '"いくつかな"' <<<"$rows" || fail "the row does not name the counting exercise"
 grep -qx '"100点"' <<<"$rows" || fail "the row does not hold 100 points"
+# the teacher's chart comes from a module of its own, which the installed program must find in its place
+grep -qx 'drill driver: progress chart: QChartView' "$work/program.log" \
+  || { cat "$work/program.log" >&2; fail "the progress screen shows no chart"; }
 
 # Two PCs of a class on one shared folder at once, each its own user: both rows there, none in the users' folders.
 shared="$work/server/class"

@@ -10,6 +10,7 @@
 #include "screens/progress/pupilview.h"
 #include "screens/records/frmkekka.h"
 #include "screens/title/frmhyosi.h"
+#include "support/chartof.h"
 #include "support/files.h"
 #include "support/layoutfaults.h"
 #include "support/learnerfiles.h"
@@ -93,7 +94,7 @@ QStringList picker_names(const QComboBox *picker)
 QStringList series_names(const frmyousu *screen)
 {
     QStringList names;
-    for (const QAbstractSeries *series : screen->pupil->chtten->chart()->series())
+    for (const QAbstractSeries *series : chart_of(screen->pupil->chtten)->series())
         names << series->name();
     return names;
 }

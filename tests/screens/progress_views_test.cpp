@@ -1,21 +1,27 @@
 // The progress screen's two sides and the parents' page, fed with progress values made here.
 #include "app/fonts.h"
+#include "screens/progress/chartloader.h"
 #include "screens/progress/classview.h"
+#include "screens/progress/pointscharts.h"
 #include "screens/progress/progresspdf.h"
 #include "screens/progress/pupilview.h"
+#include "support/chartof.h"
 #include "support/pdftext.h"
 #include "support/screentest.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QCategoryAxis>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
 
@@ -93,6 +99,7 @@ private Q_SLOTS:
     void class_cells_and_fills();
     void class_table_sorts_by_a_clicked_heading();
     void parents_page_carries_the_name_as_text();
+    void a_missing_charts_module_is_told_in_words();
 };
 
 void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
@@ -101,7 +108,7 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
     PupilView view;
     const PupilProgress progress = taro();
     view.show_progress(progress);
-    const QList<QAbstractSeries *> series = view.chtten->chart()->series();
+    const QList<QAbstractSeries *> series = chart_of(view.chtten)->series();
     QCOMPARE(series.size(), 2);
     for (int s = 0; s < 2; ++s) {
         auto *line = qobject_cast<QLineSeries *>(series[s]);
@@ -113,14 +120,14 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
                 expected.append(QPointF(static_cast<qreal>(drill.ended.toMSecsSinceEpoch()), drill.points));
         QCOMPARE(line->points(), expected);
     }
-    auto *points = qobject_cast<QValueAxis *>(view.chtten->chart()->axes(Qt::Vertical).value(0));
+    auto *points = qobject_cast<QValueAxis *>(chart_of(view.chtten)->axes(Qt::Vertical).value(0));
     QVERIFY(points);
     // labels 0 to 100 in twenties
     QVERIFY(points->min() < 0.0 && points->min() > -10.0);
     QVERIFY(points->max() > 100.0 && points->max() < 110.0);
     QCOMPARE(points->tickAnchor(), 0.0);
     QCOMPARE(points->tickInterval(), 20.0);
-    auto *days = qobject_cast<QCategoryAxis *>(view.chtten->chart()->axes(Qt::Horizontal).value(0));
+    auto *days = qobject_cast<QCategoryAxis *>(chart_of(view.chtten)->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
     // the period's days, each named once, and every drill inside them
     QCOMPARE(days->categoriesLabels(), (QStringList{QStringLiteral("12/1"), QStringLiteral("12/2"), QStringLiteral("12/3"),
@@ -133,8 +140,8 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
     // another pupil replaces the lines
     PupilProgress one{QStringLiteral("はなこ"), QDate(2026, 12, 2), QDate(2026, 12, 2), {{at(2, 10), ikutsu, 40}}, {}};
     view.show_progress(one);
-    QCOMPARE(view.chtten->chart()->series().size(), 1);
-    QCOMPARE(qobject_cast<QLineSeries *>(view.chtten->chart()->series()[0])->points().size(), 1);
+    QCOMPARE(chart_of(view.chtten)->series().size(), 1);
+    QCOMPARE(qobject_cast<QLineSeries *>(chart_of(view.chtten)->series()[0])->points().size(), 1);
 }
 
 void ProgressViewsTest::days_along_the_bottom_data()
@@ -160,7 +167,7 @@ void ProgressViewsTest::days_along_the_bottom()
     PupilView view;
     const QDate first(2026, 12, 1), last = first.addDays(days - 1);
     view.show_progress({taro().learner, first, last, {{QDateTime(last, QTime(15, 0)), tashizan, 80}}, {}});
-    auto *axis = qobject_cast<QCategoryAxis *>(view.chtten->chart()->axes(Qt::Horizontal).value(0));
+    auto *axis = qobject_cast<QCategoryAxis *>(chart_of(view.chtten)->axes(Qt::Horizontal).value(0));
     QVERIFY(axis);
     QCOMPARE(axis->categoriesLabels(), labels);
     // from the first day's start to the last day's end, the last label's span ending there too
@@ -221,7 +228,7 @@ void ProgressViewsTest::pupil_without_answers()
     PupilView view;
     view.show_progress(PupilProgress{QStringLiteral("じろう"), {}, {}, {}, {}});
     QCOMPARE(view.lblkikan->text(), QStringLiteral("まだ解答の記録がありません。"));
-    QCOMPARE(view.chtten->chart()->series().size(), 0);
+    QCOMPARE(chart_of(view.chtten)->series().size(), 0);
     QCOMPARE(view.grdsaikin->rowCount(), 0);
     QCOMPARE(view.lstnigate->count(), 1);
     QCOMPARE(view.lstnigate->item(0)->text(), QStringLiteral("まちがえた問題はありません。"));
@@ -317,6 +324,24 @@ void ProgressViewsTest::parents_page_carries_the_name_as_text()
     PupilProgress everybody = taro();
     everybody.learner.clear();
     QVERIFY(pdf_text(pupil_pdf({everybody, {}, {}, QDate(2026, 12, 8)})).contains(QStringLiteral("みんなの学習のようす")));
+}
+
+void ProgressViewsTest::a_missing_charts_module_is_told_in_words()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString missing = folder.filePath(QLatin1String(points_charts_module));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("cannot load the points charts: .*(No such file|not found)")));
+    QVERIFY(!load_points_charts(missing));
+
+    // a file that is no module at all
+    QFile junk(missing);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a module");
+    junk.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot load the points charts: \\S")));
+    QVERIFY(!load_points_charts(missing));
 }
 
 QTEST_MAIN(ProgressViewsTest)
