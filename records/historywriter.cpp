@@ -2,10 +2,7 @@
 
 #include <utility>
 
-HistoryWriter::HistoryWriter(DataFolder folder) : folder_(std::move(folder))
-{
-    thread_ = std::thread([this] { run(); });
-}
+HistoryWriter::HistoryWriter(DataFolder folder) : folder_(std::move(folder)) {}
 
 HistoryWriter::~HistoryWriter()
 {
@@ -15,7 +12,8 @@ HistoryWriter::~HistoryWriter()
     }
     stop_waiting_.store(true);  // a long wait for the lock under way gives up; the last try waits a little only
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void HistoryWriter::add(AnswerLine line)
@@ -25,6 +23,9 @@ void HistoryWriter::add(AnswerLine line)
         waiting_.append(std::move(line));
         ++untried_;
     }
+    // made with the first answer: a run that never gets past the title screen has no thread for it
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
     changed_.notify_all();
 }
 

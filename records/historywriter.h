@@ -29,7 +29,7 @@ public:
 
     const DataFolder &folder() const { return folder_; }
 
-    // Returns at once.
+    // Returns at once. Called from one thread only.
     void add(AnswerLine line);
     // Returns once every line added so far has been tried (tests, benchmarks).
     void wait_until_tried();
