@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -58,15 +59,48 @@ QSize outer_to_client(const QWidget *window, QSize outer)
     return {outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom()};
 }
 
-// Asks the window manager about a window like those of the kind, which is created but never shown.
+// A window like those of the kind, created but never shown, for the window manager to be asked about.
+std::unique_ptr<QMainWindow> model_window(FrameKind kind)
+{
+    auto model = std::make_unique<QMainWindow>();
+    if (kind == FrameKind::fixed) {
+        model->setWindowFlags(model->windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+        model->setFixedSize(64, 64);
+    }
+    return model;
+}
+
+// The question about the first screen's kind, asked at start-up: the manager answers it while that screen is
+// being built, instead of while the program waits.
+struct EarlyQuestion
+{
+    FrameKind kind;
+    std::unique_ptr<QMainWindow> model;
+    std::unique_ptr<x11_frame::FrameQuestion> question;
+};
+
+std::optional<EarlyQuestion> &early_question()
+{
+    static std::optional<EarlyQuestion> early;
+    return early;
+}
+
+void ask_early(FrameKind kind)
+{
+    EarlyQuestion early{kind, model_window(kind), nullptr};
+    early.question = std::make_unique<x11_frame::FrameQuestion>(early.model.get(), kind == FrameKind::maximised);
+    early_question() = std::move(early);
+}
+
 std::optional<QMargins> ask_in_advance(FrameKind kind)
 {
-    QMainWindow model;
-    if (kind == FrameKind::fixed) {
-        model.setWindowFlags(model.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
-        model.setFixedSize(64, 64);
+    std::optional<EarlyQuestion> &early = early_question();
+    if (early && early->kind == kind) {
+        const std::optional<QMargins> answer = early->question->answer();
+        early.reset();
+        return answer;
     }
-    return x11_frame::frame_in_advance(&model, kind == FrameKind::maximised);
+    return x11_frame::frame_in_advance(model_window(kind).get(), kind == FrameKind::maximised);
 }
 
 // Watches a screen placed while the frame of its kind was not known: once the window manager has framed it
@@ -172,9 +206,11 @@ void learn_frame_margins()
 {
     for (const FrameKind kind : {FrameKind::resizable, FrameKind::fixed, FrameKind::maximised})
         known_margins(kind).reset();
+    early_question().reset();
     // Only a real window system draws frames. No window is shown and nothing is waited for here: without a
-    // window manager there is no frame; an X window manager is asked about each kind of window when the first
-    // screen of that kind is placed; otherwise the first screen of each kind is placed again once framed.
+    // window manager there is no frame; an X window manager is asked about each kind of window, about the
+    // title screen's kind at once and answering while it is built, about the others when the first screen of
+    // that kind is placed; otherwise the first screen of each kind is placed again once framed.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
         switch (x11_frame::window_manager()) {
@@ -183,6 +219,7 @@ void learn_frame_margins()
             break;
         case x11_frame::Manager::answers_in_advance:
             frame_source() = FrameSource::ask_in_advance;
+            ask_early(FrameKind::resizable);  // the title screen's kind
             break;
         case x11_frame::Manager::frames_only_when_shown:
             frame_source() = FrameSource::first_framed;

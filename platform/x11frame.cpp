@@ -118,33 +118,40 @@ Manager window_manager()
                                                                    : Manager::frames_only_when_shown;
 }
 
-std::optional<QMargins> frame_in_advance(QWidget *window, bool maximised)
+FrameQuestion::FrameQuestion(QWidget *window, bool maximised) : asked_(std::chrono::steady_clock::now())
 {
     xcb_connection_t *c = connection();
     if (!c)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());  // the native window, still unmapped
+        return;
+    window_ = static_cast<xcb_window_t>(window->winId());  // the native window, still unmapped
     const xcb_window_t root = root_window(c);
     const Atoms a = atoms(c);
+    frame_extents_ = a.frame_extents;
 
     // A window that will be shown maximised says so before it is mapped, as Qt's own windows do.
     if (maximised) {
         const xcb_atom_t states[] = {a.maximised_vert, a.maximised_horz};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a.state, XCB_ATOM_ATOM, 32, 2, states);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, a.state, XCB_ATOM_ATOM, 32, 2, states);
     }
     // The manager writes the frame it would draw onto the window itself, without mapping it.
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = id;
+    request.window = window_;
     request.type = a.request_frame_extents;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(c);
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + answer_limit;
+std::optional<QMargins> FrameQuestion::answer() const
+{
+    xcb_connection_t *c = connection();
+    if (!c || window_ == XCB_NONE)
+        return std::nullopt;
+    const auto deadline = asked_ + answer_limit;
     do {
-        const auto reply = property(c, id, a.frame_extents, XCB_ATOM_CARDINAL, 4);
+        const auto reply = property(c, window_, frame_extents_, XCB_ATOM_CARDINAL, 4);
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 16) {
             const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
             // left, right, top, bottom
@@ -153,6 +160,11 @@ std::optional<QMargins> frame_in_advance(QWidget *window, bool maximised)
         QThread::usleep(500);
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+std::optional<QMargins> frame_in_advance(QWidget *window, bool maximised)
+{
+    return FrameQuestion(window, maximised).answer();
 }
 
 } // namespace x11_frame
