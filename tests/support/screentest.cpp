@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -35,6 +36,18 @@ void register_screens()
 {
     const QString &pinned = pinned_data_folder();
     register_all_screens(pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned});
+}
+
+// The next answer the test scripted for a dialog; a dialog it scripted none for fails the test and gets `none`.
+template <typename Answer>
+Answer next_answer(std::deque<Answer> &script, const char *no_answer, Answer none)
+{
+    if (script.empty()) {
+        QTest::qFail(no_answer, __FILE__, __LINE__);
+        return none;
+    }
+    const auto taken = qScopeGuard([&script] { script.pop_front(); });
+    return script.front();
 }
 
 } // namespace
@@ -60,42 +73,19 @@ ScreenTestEnv::ScreenTestEnv(QRect display)
         boxes.append(request);
         if (on_box)
             on_box(request);
-        if (answers.empty()) {
-            QTest::qFail("a message box had no scripted answer", __FILE__, __LINE__);
-            return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::no;
-        }
-        const MessageAnswer next = answers.front();
-        answers.pop_front();
-        return next;
+        return next_answer(answers, "a message box had no scripted answer",
+                           request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::no);
     });
     set_pin_responder([this](PinQuestion question) -> std::optional<QString> {
         pin_questions.append(question);
-        if (pin_answers.empty()) {
-            QTest::qFail("a PIN dialog had no scripted answer", __FILE__, __LINE__);
-            return std::nullopt;
-        }
-        const std::optional<QString> next = pin_answers.front();
-        pin_answers.pop_front();
-        return next;
+        return next_answer(pin_answers, "a PIN dialog had no scripted answer", std::optional<QString>());
     });
     set_file_chooser([this](const QString &) {
-        if (chosen_files.empty()) {
-            QTest::qFail("an open dialog had no scripted answer", __FILE__, __LINE__);
-            return QString();
-        }
-        const QString next = chosen_files.front();
-        chosen_files.pop_front();
-        return next;
+        return next_answer(chosen_files, "an open dialog had no scripted answer", QString());
     });
     set_save_responder([this](const SaveRequest &request) {
         save_requests.append(request);
-        if (save_paths.empty()) {
-            QTest::qFail("a save dialog had no scripted answer", __FILE__, __LINE__);
-            return QString();
-        }
-        const QString next = save_paths.front();
-        save_paths.pop_front();
-        return next;
+        return next_answer(save_paths, "a save dialog had no scripted answer", QString());
     });
 }
 
