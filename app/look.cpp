@@ -141,7 +141,6 @@ void colour_button(QAbstractButton *button, QColor fill)
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     button->setPalette(palette);
     button->setProperty(flat_fill_property, true);
-    button->update();
 }
 
 QColor button_fill(const QAbstractButton *button)
