@@ -241,9 +241,22 @@ QString PrivateSoundServer::start_pipewire()
     return {};
 }
 
+int PrivateSoundServer::recorder_latency_msecs() const
+{
+    switch (kind_) {
+    case ServerKind::pulse:
+        return 10;
+    case ServerKind::pulse_long_latency:
+        return long_latency_msecs;
+    case ServerKind::pipewire:
+        return 250;  // the player's own lead
+    }
+    return 10;
+}
+
 QString PrivateSoundServer::start_recorder()
 {
-    const int latency_msecs = kind_ == ServerKind::pulse_long_latency ? long_latency_msecs : 10;
+    const int latency_msecs = recorder_latency_msecs();
     recorder_ = std::make_unique<QProcess>();
     recorder_->setChildProcessModifier(end_with_the_test);
     recorder_->setStandardOutputFile(recording_, QIODevice::Append);

@@ -30,6 +30,10 @@ class PrivateSoundServer
 public:
     static constexpr int rate = 22050;  // of the null sink and the recording: cues of this rate pass unchanged
     static constexpr int long_latency_msecs = 2000;
+    // What the recorder asks of the server. PipeWire runs its whole graph at the shortest latency a stream
+    // asks for: a recorder asking 10 ms made it cycle every 5.8 ms instead of at the pace the player sets (93 ms),
+    // and a server without realtime priority (a container without CAP_SYS_NICE) then lost blocks under load.
+    int recorder_latency_msecs() const;
 
     explicit PrivateSoundServer(ServerKind kind);
     ~PrivateSoundServer();  // ends the server and the recorder

@@ -223,7 +223,7 @@ void CueServerTest::cleanup()
 
 bool CueServerTest::wait_for_recording(int msecs)
 {
-    const int latency_msecs = kind_ == ServerKind::pulse_long_latency ? PrivateSoundServer::long_latency_msecs : 50;
+    const int latency_msecs = std::max(server_->recorder_latency_msecs(), 50);
     const qint64 wanted = server_->recorded_bytes() + qint64(latency_msecs + msecs) * rate / 1000 * 2;
     return QTest::qWaitFor([&] { return server_->recorded_bytes() >= wanted; }, latency_msecs + msecs + 5000);
 }
