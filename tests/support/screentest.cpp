@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -46,8 +45,9 @@ Answer next_answer(std::deque<Answer> &script, const char *no_answer, Answer non
         QTest::qFail(no_answer, __FILE__, __LINE__);
         return none;
     }
-    const auto taken = qScopeGuard([&script] { script.pop_front(); });
-    return script.front();
+    Answer next = std::move(script.front());
+    script.pop_front();
+    return next;
 }
 
 } // namespace
