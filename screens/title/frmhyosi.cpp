@@ -12,6 +12,7 @@
 #include "app/screenops.h"
 #include "app/settings.h"
 #include "app/teacherguard.h"
+#include "kit/preparedpicture.h"
 #include "screens/title/titletexts.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSvgWidget>
 
 namespace {
 
@@ -98,7 +98,7 @@ void frmhyosi::make_controls()
     List1->setUniformItemSizes(true);  // one line each in one font: only the first is measured
     List1->setFont(gothic(18));
 
-    imghyosi = named(new QSvgWidget(QStringLiteral(":/pictures/panda.svg"), area), QStringLiteral("imghyosi"));
+    imghyosi = named(new PreparedPicture(QStringLiteral(":/pictures/panda.svg"), area), QStringLiteral("imghyosi"));
     lbl1 = named(new QLabel(title_texts::choose(), area), QStringLiteral("lbl1"));
     lbl1->setAlignment(Qt::AlignCenter);
     lbl1->setFont(gothic(24, true));

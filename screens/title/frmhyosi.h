@@ -2,11 +2,11 @@
 
 #include "app/screen.h"
 
+class PreparedPicture;
 class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QSvgWidget;
 class QWidget;
 
 // The title screen: pick an exercise, switch sound and the records table, start.
@@ -29,7 +29,7 @@ public:
     QPushButton *op1 = nullptr;
     QPushButton *cmdok = nullptr;
     QListWidget *List1 = nullptr;
-    QSvgWidget *imghyosi = nullptr;
+    PreparedPicture *imghyosi = nullptr;
     QLabel *lbl1 = nullptr;
     QAction *mnuend = nullptr;
     QAction *mnuonsiyou = nullptr;

@@ -5,6 +5,7 @@
 #include "kit/picturearea.h"
 #include "kit/outlinedtext.h"
 #include "kit/picturebox.h"
+#include "kit/preparedpicture.h"
 #include "app/screenops.h"
 #include "records/historyformat.h"
 #include "records/historywriter.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void a_long_text_shrinks_inside_its_limits_data();
     void a_long_text_shrinks_inside_its_limits();
     void picture_area_draws_in_design_units();
+    void prepared_picture_follows_its_size();
     void picture_box_lines_shrink_to_the_box();
     void picture_box_draws_a_picture_under_later_prints();
     void contrast_ratio_data();
@@ -332,6 +335,42 @@ void ExerciseKitTest::picture_area_draws_at_natural_size()
     QCOMPARE(drawn.pixelColor(60, 50), QColor(Qt::white));
     area.set_drawn_size(QSizeF());
     QCOMPARE(area.grab().toImage().pixelColor(60, 30), QColor(Qt::white));
+}
+
+void ExerciseKitTest::prepared_picture_follows_its_size()
+{
+    const QString icon = QStringLiteral(":/pictures/icon.svg");
+    // what the control must show: the picture stretched over it, drawn on this thread
+    const auto drawn_here = [&icon](QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QSvgRenderer(icon).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        return image;
+    };
+    const auto shown = [](PreparedPicture *picture) {
+        QImage image(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QWidget window;
+    window.resize(300, 300);
+    auto *first = new PreparedPicture(icon, &window);
+    first->setGeometry(10, 10, 64, 48);
+    auto *resized = new PreparedPicture(icon, &window);  // resized after it is shown, before it is painted
+    resized->setGeometry(100, 10, 30, 30);
+    window.show();
+    resized->resize(120, 90);
+    QCOMPARE(shown(first), drawn_here(QSize(64, 48)));  // the worker's drawing
+    QCOMPARE(shown(resized), drawn_here(QSize(120, 90)));
+
+    first->resize(100, 40);  // later paints draw it again at the size of the moment
+    QCOMPARE(shown(first), drawn_here(QSize(100, 40)));
+    first->hide();
+    first->resize(40, 40);
+    first->show();
+    QCOMPARE(shown(first), drawn_here(QSize(40, 40)));
 }
 
 void ExerciseKitTest::picture_box_draws_a_picture_under_later_prints()

@@ -6,6 +6,7 @@
 #include "exercises/carry/carryscreen.h"
 #include "exercises/counting/countingscreen.h"
 #include "exercises/within10/within10screen.h"
+#include "kit/preparedpicture.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
 
@@ -20,8 +21,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTest>
 
 namespace {
@@ -112,7 +111,10 @@ void TitleTest::first_start_without_the_setting()
     QCOMPARE(title->cmdseiseki->toolTip(), QStringLiteral("今までの成績を見られるよ"));
     QCOMPARE(title->menuBar()->actions().at(0)->text(), QStringLiteral("えらぶ(&F)"));
     QCOMPARE(title->mnuend->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-    QVERIFY(title->imghyosi->renderer()->isValid());
+    // the panda fills its control: drawn in the middle, the window's pink in the corner
+    const QImage panda = title->centralWidget()->grab(title->imghyosi->geometry()).toImage();
+    QCOMPARE(panda.pixelColor(0, 0), QColor(0xFF, 0x80, 0x80));
+    QVERIFY(panda.pixelColor(panda.width() / 2, panda.height() / 2) != QColor(0xFF, 0x80, 0x80));
     QVERIFY(!title->windowIcon().isNull());
 }
 
