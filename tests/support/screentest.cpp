@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -45,9 +46,8 @@ Answer next_answer(std::deque<Answer> &script, const char *no_answer, Answer non
         QTest::qFail(no_answer, __FILE__, __LINE__);
         return none;
     }
-    Answer next = std::move(script.front());
-    script.pop_front();
-    return next;
+    const auto taken = qScopeGuard([&script] { script.pop_front(); });
+    return script.front();
 }
 
 } // namespace
