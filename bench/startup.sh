@@ -6,12 +6,12 @@
 # ratios program ÷ each yardstick. The yardstick of the goals (time 1.3 or less, memory 1.2 or less) is the bare
 # window showing one line of Japanese in the program's face: a window without text pays no font configuration,
 # so no screen with text can come near it. The bare window, alone and with "Hello, world!", is shown as well.
-# Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 9] [program, <build>/bin/torupo]
+# Usage: bench/startup.sh [build folder] [display size, 1024x768] [runs, 21] [program, <build>/bin/torupo]
 set -euo pipefail
 . "$(dirname "$0")/xvfb.sh"
 build=${1:-build}
 size=${2:-1024x768}
-runs=${3:-9}
+runs=${3:-21}
 watch="$build/bench/startup_watch"
 bare="$build/bench/bare_window"
 program=${4:-$build/bin/torupo}
