@@ -18,8 +18,6 @@ public:
     explicit PreparedPicture(const QString &picture, QWidget *parent = nullptr);
     ~PreparedPicture() override;
 
-    const QString &picture() const { return picture_; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
