@@ -40,6 +40,9 @@ QFont face(const QString &family, double points, bool bold)
     QFont font(family);
     font.setPointSizeF(points > 0 ? points : 1.0);
     font.setBold(bold);
+    // Kana, kanji, digits and names need no OpenType shaping (Qt still shapes the scripts that do); without it
+    // most of the shaping library's code is never paged in (some 0.6 MiB).
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -66,6 +69,7 @@ void map_font_faces()
     // no Latin face with a Japanese fallback beside it.
     QFont menus = QApplication::font();
     menus.setFamilies(QStringList{gothic_face()});
+    menus.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(menus);
 }
 

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void initTestCase() { map_font_faces(); }
     void faces_are_mapped_data();
     void faces_are_mapped();
+    void letters_stay_apart_data() { faces_are_mapped_data(); }
+    void letters_stay_apart();
     void zero_is_plain();
     void bold_is_a_real_bold_face();
 };
@@ -83,6 +86,21 @@ void FontsTest::faces_are_mapped()
     QFETCH(QString, expected);
     QCOMPARE(QFontInfo(font).family(), expected);
     QCOMPARE(font.family(), expected);
+}
+
+// Text goes without the OpenType shaper (kana, kanji, digits and names need none, and paging in its code costs
+// some 0.6 MiB): one glyph a letter, so a name with "fi" keeps both letters.
+void FontsTest::letters_stay_apart()
+{
+    QFETCH(QFont, font);
+    QTextLayout layout(QStringLiteral("fi ffl が"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs += int(run.glyphIndexes().size());
+    QCOMPARE(glyphs, 8);
 }
 
 // Six-year-olds know the zero as a plain ring: the middle of the game's big bold digit stays empty.
