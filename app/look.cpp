@@ -48,13 +48,7 @@ public:
 private:
     QPixmap draw(QSize size, QIcon::Mode mode) const
     {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            QSvgRenderer(file_).render(&painter);
-        }
-        QPixmap drawn = QPixmap::fromImage(std::move(image));
+        QPixmap drawn = QPixmap::fromImage(svg_image(file_, size));
         if (mode == QIcon::Normal)
             return drawn;
         QStyleOption option;
@@ -243,4 +237,14 @@ void fill_background(QWidget *widget, QColor fill)
 QIcon svg_icon(const QString &file)
 {
     return QIcon(new SvgIconEngine(file));
+}
+
+QImage svg_image(const QString &file, QSize pixels, qreal ratio)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(file).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+    return image;
 }

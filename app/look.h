@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -74,3 +75,6 @@ void fill_background(QWidget *widget, QColor fill);
 
 // An icon drawn from an SVG file, as Qt's SVG icon engine draws it, without loading Qt's image plugins.
 QIcon svg_icon(const QString &file);
+
+// An SVG file drawn over a transparent image of `pixels` at the pixel ratio `ratio`. Safe on any thread.
+QImage svg_image(const QString &file, QSize pixels, qreal ratio = 1.0);

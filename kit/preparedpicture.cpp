@@ -1,23 +1,13 @@
 #include "kit/preparedpicture.h"
 
+#include "app/look.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <system_error>
 
 namespace {
-
-// Safe on any thread: painting on a QImage needs no window system.
-QImage draw(const QString &picture, QSize pixels, qreal ratio)
-{
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(picture);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
-    return image;
-}
 
 QSize device_pixels(const QWidget *widget)
 {
@@ -66,7 +56,7 @@ void PreparedPicture::prepare()
     if (painted_ || size().isEmpty())
         return;
     try {
-        drawing_ = std::async(std::launch::async, draw, picture_, device_pixels(this), devicePixelRatioF());
+        drawing_ = std::async(std::launch::async, svg_image, picture_, device_pixels(this), devicePixelRatioF());
     } catch (const std::system_error &) {
         // no thread to be had: the paint draws it
     }
