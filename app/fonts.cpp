@@ -35,14 +35,23 @@ QString in_use(const Face &face)
     return face.in_use.isEmpty() ? face.name : face.in_use;
 }
 
+// Kana, kanji, digits and names need no OpenType shaping (Qt still shapes the scripts that do); without it most
+// of the shaping library's code is never paged in (some 0.6 MiB). Nor do the screens' large texts need hinting:
+// with the desktop's usual slight hinting, FreeType's auto-hinter surveys every character of each face and then
+// reworks each glyph's outline, over a tenth of the work before the title screen shows, with 2.5 MiB kept.
+// Unhinted, the glyphs keep their drawn shapes; small texts such as the menus look a shade softer.
+void quick_text(QFont &font)
+{
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferNoHinting);
+}
+
 QFont face(const QString &family, double points, bool bold)
 {
     QFont font(family);
     font.setPointSizeF(points > 0 ? points : 1.0);
     font.setBold(bold);
-    // Kana, kanji, digits and names need no OpenType shaping (Qt still shapes the scripts that do); without it
-    // most of the shaping library's code is never paged in (some 0.6 MiB).
-    font.setStyleStrategy(QFont::PreferNoShaping);
+    quick_text(font);
     return font;
 }
 
@@ -69,7 +78,7 @@ void map_font_faces()
     // no Latin face with a Japanese fallback beside it.
     QFont menus = QApplication::font();
     menus.setFamilies(QStringList{gothic_face()});
-    menus.setStyleStrategy(QFont::PreferNoShaping);
+    quick_text(menus);
     QApplication::setFont(menus);
 }
 

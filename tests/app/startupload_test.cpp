@@ -1,12 +1,13 @@
 // What the program's start loads before the title screen shows: no sound library (no cue sounds before the
-// first answer), no image plugins, no charts (the teacher's progress screen loads them), no style sheets, and no
-// font files beyond the Gothic face's regular and bold.
+// first answer), no image plugins, no charts (the teacher's progress screen loads them), no style sheets, no
+// hinted text, and no font files beyond the Gothic face's regular and bold.
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "platform/fontthread.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -64,6 +65,10 @@ void StartupLoadTest::title_screen_loads_only_what_it_shows()
     // a style sheet brings Qt's CSS machinery with it
     for (const QWidget *control : title->findChildren<QWidget *>())
         QVERIFY2(!control->style()->inherits("QStyleSheetStyle"), qPrintable(control->objectName()));
+    // nor does any text ask for hinting, which sends every face through FreeType's auto-hinter
+    QCOMPARE(QApplication::font().hintingPreference(), QFont::PreferNoHinting);
+    for (const QWidget *control : title->findChildren<QWidget *>())
+        QVERIFY2(control->font().hintingPreference() == QFont::PreferNoHinting, qPrintable(control->objectName()));
     const QRegularExpression font_file(QStringLiteral("\\.(ttf|ttc|otf|pfb)$"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList fonts;
