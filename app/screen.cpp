@@ -12,15 +12,24 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
-Screen::Screen(ScreenName name) : name_(name)
+namespace {
+
+// One icon for the whole program, which every screen shows. It is drawn straight from its picture: Qt's own SVG
+// icons load the image plugins at start-up and keep every window's pixmaps in the pixmap cache.
+void give_program_icon()
 {
-    // One icon for the whole program, which every screen shows. It is drawn straight from its picture: Qt's
-    // own SVG icons load the image plugins at start-up and keep every window's pixmaps in the pixmap cache.
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(svg_icon(QStringLiteral(":/pictures/icon.svg")));
+}
+
+} // namespace
+
+Screen::Screen(ScreenName name) : name_(name)
+{
 }
 
 bool Screen::pause_open(int seconds)
@@ -95,6 +104,25 @@ bool Screen::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && !closed_ && screens().note_activation(this))
         request_activation();
     return QMainWindow::event(event);
+}
+
+// The program's icon comes once the first screen has been painted. A window manager reads an icon's pixels (four
+// sizes, 87 KiB) before it maps a window that has one: under openbox that kept the title screen 2-5 ms longer
+// off the display. The first window gets the icon a moment after it shows; those opened later, as they are made.
+void Screen::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (QApplication::windowIcon().isNull() && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool Screen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, qApp, give_program_icon);  // after the paint this exposure brings
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Screen::closeEvent(QCloseEvent *event)

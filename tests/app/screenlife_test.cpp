@@ -96,9 +96,12 @@ void ScreenLifeTest::every_screen_shows_the_one_program_icon()
     // An icon made afresh for each window renders its pixmaps anew under a new cache key, and the pixmap
     // cache keeps those of every closed window: all screens must show the one icon.
     ScreenTestEnv env;
+    QApplication::setWindowIcon(QIcon());  // as at start-up
     auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    // the window manager maps the first window without reading an icon's pixels; it gets it once painted
+    QVERIFY(title->windowIcon().isNull());
+    QTRY_VERIFY(!title->windowIcon().isNull());
     const QIcon icon = title->windowIcon();
-    QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(32, 32).isNull());
     frmtokuten *score = play_drill_from(title);
     QVERIFY(score);
