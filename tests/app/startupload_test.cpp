@@ -62,13 +62,13 @@ void StartupLoadTest::title_screen_loads_only_what_it_shows()
         QVERIFY2(!file.contains(QLatin1String("Charts")) && !file.contains(QLatin1String("torupo_charts")),
                  qPrintable(file));
     }
-    // a style sheet brings Qt's CSS machinery with it
-    for (const QWidget *control : title->findChildren<QWidget *>())
-        QVERIFY2(!control->style()->inherits("QStyleSheetStyle"), qPrintable(control->objectName()));
-    // nor does any text ask for hinting, which sends every face through FreeType's auto-hinter
+    // A style sheet brings Qt's CSS machinery with it; a text that asks for hinting sends its face through
+    // FreeType's auto-hinter.
     QCOMPARE(QApplication::font().hintingPreference(), QFont::PreferNoHinting);
-    for (const QWidget *control : title->findChildren<QWidget *>())
+    for (const QWidget *control : title->findChildren<QWidget *>()) {
+        QVERIFY2(!control->style()->inherits("QStyleSheetStyle"), qPrintable(control->objectName()));
         QVERIFY2(control->font().hintingPreference() == QFont::PreferNoHinting, qPrintable(control->objectName()));
+    }
     const QRegularExpression font_file(QStringLiteral("\\.(ttf|ttc|otf|pfb)$"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList fonts;
