@@ -1,12 +1,10 @@
 #include "records/datafile.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +15,7 @@
 
 Q_LOGGING_CATEGORY(data_files_log, "torupo.datafiles")
 
-namespace {
-
-FileProblem problem_of(int error)
+FileProblem problem_of_error(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -38,11 +34,13 @@ FileProblem problem_of(int error)
     }
 }
 
+namespace {
+
 FileResult system_failure(const char *step, const QString &path, int error)
 {
     const QString text = QString::fromLocal8Bit(std::strerror(error));
     qCWarning(data_files_log).noquote() << "cannot" << step << path << "-" << text;
-    return FileResult::failed(problem_of(error), text);
+    return FileResult::failed(problem_of_error(error), text);
 }
 
 // Temporary files of our own naming (mkstemp: six letters or digits after the name) left by a copy
@@ -56,17 +54,6 @@ void remove_leftovers(const QString &path)
     for (const QString &name : candidates)
         if (leftover_of(name) == Leftover{info.fileName(), false} && folder.remove(name))
             qCInfo(data_files_log).noquote() << "removed the leftover" << folder.filePath(name);
-}
-
-// What a newly created file would get: 0666 less the umask; an existing file keeps its own.
-mode_t permissions_for(const QByteArray &final_path)
-{
-    struct stat old {};
-    if (::stat(final_path.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 bool write_all(int fd, const QByteArray &bytes)
@@ -106,7 +93,24 @@ std::optional<QByteArray> read_whole_file(const QString &path, QString *why)
     return std::nullopt;
 }
 
-FileResult write_whole_file(const QString &path, const QByteArray &bytes)
+FileAccess file_access_of(const QString &folder)
+{
+    struct stat found {};
+    if (::stat(QFile::encodeName(folder).constData(), &found) != 0 || !(found.st_mode & S_IWGRP))
+        return {};
+    return {0660, static_cast<long>(found.st_gid)};
+}
+
+void set_file_access(int fd, const FileAccess &access)
+{
+    // the folder's group first: changing the group may clear the mode's set-group bit, never the rights asked
+    if (access.group >= 0 && ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(access.group)) != 0)
+        qCInfo(data_files_log).noquote() << "cannot give a file the folder's group -" << std::strerror(errno);
+    if (::fchmod(fd, access.mode) != 0)
+        qCWarning(data_files_log).noquote() << "cannot set a file's permissions -" << std::strerror(errno);
+}
+
+FileResult write_whole_file(const QString &path, const QByteArray &bytes, const DataFileLock *lock)
 {
     remove_leftovers(path);
     const QByteArray final_path = QFile::encodeName(path);
@@ -116,9 +120,8 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes)
         return system_failure("create a file beside", path, errno);
     const char *step = nullptr;
     int error = 0;
-    if (::fchmod(fd, permissions_for(final_path)) != 0)
-        step = "set the permissions of a file beside";
-    else if (!write_all(fd, bytes))
+    set_file_access(fd, file_access_of(QFileInfo(path).absolutePath()));
+    if (!write_all(fd, bytes))
         step = "write";
     // on the disk before the rename, so a power cut cannot leave an empty file in the old one's place
     else if (::fsync(fd) != 0)
@@ -128,6 +131,13 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes)
     if (::close(fd) != 0 && !step) {
         step = "close";
         error = errno;
+    }
+    if (!step && lock && !lock->still_held()) {
+        ::unlink(temporary.constData());
+        qCWarning(data_files_log).noquote() << "did not replace" << path << "- another copy took its lock over";
+        FileResult lost = FileResult::failed(FileProblem::busy, QStringLiteral("the lock was taken over"));
+        lost.lock_lost = true;
+        return lost;
     }
     if (!step && ::rename(temporary.constData(), final_path.constData()) != 0) {
         step = "replace";
@@ -141,7 +151,16 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes)
 
 FileResult append_lines(const QString &path, const QByteArray &lines, const QByteArray &opening)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const QByteArray name = QFile::encodeName(path);
+    const FileAccess access = file_access_of(QFileInfo(path).absolutePath());
+    int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, access.mode);
+        if (fd >= 0)
+            set_file_access(fd, access);
+        else if (errno == EEXIST)  // made by another copy just now
+            fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    }
     if (fd < 0)
         return system_failure("open", path, errno);
     const char *step = nullptr;
@@ -169,79 +188,6 @@ FileResult append_lines(const QString &path, const QByteArray &lines, const QByt
         error = errno;
     }
     return step ? system_failure(step, path, error) : FileResult();
-}
-
-DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool *stop)
-    : lock_(lock_path(path)), folder_(QFileInfo(path).absolutePath())
-{
-    // QLockFile would wait its whole time on these: it can neither read nor remove them
-    struct stat found {};
-    if (::lstat(QFile::encodeName(lock_path(path)).constData(), &found) == 0 && !S_ISREG(found.st_mode)) {
-        not_a_lock_ = true;
-        qCWarning(data_files_log).noquote() << "cannot lock" << path << "- its lock path is no lock file";
-        return;
-    }
-    lock_.setStaleLockTime(stale_lock_ms);
-    held_ = try_lock(wait, stop);
-    if (!held_)
-        qCWarning(data_files_log).noquote() << "cannot lock" << path << "-" << failure().error;
-}
-
-bool DataFileLock::try_lock(int wait, const std::atomic_bool *stop)
-{
-    if (!stop)
-        return lock_.tryLock(wait);
-    // in slices, so that a program that is ending does not wait for the whole time
-    constexpr qint64 slice_ms = 50;
-    const QDeadlineTimer deadline(wait);
-    do {
-        if (lock_.tryLock(static_cast<int>(std::min(deadline.remainingTime(), slice_ms))))
-            return true;
-    } while (!stop->load() && !deadline.hasExpired() && lock_.error() == QLockFile::LockFailedError);
-    return false;
-}
-
-FileResult DataFileLock::failure() const
-{
-    if (not_a_lock_)
-        return FileResult::failed(FileProblem::busy, QStringLiteral("the lock path is no lock file"));
-    switch (lock_.error()) {
-    case QLockFile::NoError:
-        return {};
-    case QLockFile::LockFailedError:
-        return FileResult::failed(FileProblem::busy, QStringLiteral("the lock is held by another process"));
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
-        break;
-    }
-    // QLockFile keeps the system's reason to itself: the folder's own answer gives it again, in the system's words
-    // (a shared folder that is not there, one that may not be written)
-    const QString where = QStringLiteral("the lock file cannot be made in ") + folder_ + QStringLiteral(": ");
-    if (::access(QFile::encodeName(folder_).constData(), W_OK) != 0) {
-        const int error = errno;
-        return FileResult::failed(problem_of(error), where + QString::fromLocal8Bit(std::strerror(error)));
-    }
-    if (lock_.error() == QLockFile::PermissionError)
-        return FileResult::failed(FileProblem::not_permitted, where + QString::fromLocal8Bit(std::strerror(EACCES)));
-    // a full disk is told as such, anything else as a plain failure
-    if (QStorageInfo(folder_).bytesAvailable() == 0)
-        return FileResult::failed(FileProblem::disk_full, QStringLiteral("no room for the lock file"));
-    return FileResult::failed(FileProblem::other, QStringLiteral("the lock file cannot be written"));
-}
-
-QString DataFileLock::lock_path(const QString &path)
-{
-    return path + QStringLiteral(".lock");
-}
-
-bool with_lock_if_free(const QString &path, const std::function<void()> &work)
-{
-    QLockFile lock(DataFileLock::lock_path(path));
-    lock.setStaleLockTime(DataFileLock::stale_lock_ms);
-    if (!lock.tryLock(0))
-        return false;
-    work();
-    return true;
 }
 
 std::optional<Leftover> leftover_of(const QString &name)

@@ -3,12 +3,12 @@
 #include "app/datafolder.h"
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Whole-file reads and writes for the program's data files, and the lock that two copies of the
@@ -31,9 +31,15 @@ struct FileResult
     bool ok = true;
     FileProblem problem = FileProblem::none;
     QString error;  // the system's own words, for the log; empty when ok
+    bool lock_lost = false;  // busy: another copy took the lock over before the write was done; nothing was written
 
     static FileResult failed(FileProblem problem, const QString &error);
 };
+
+class DataFileLock;
+
+// The problem a system error number stands for.
+FileProblem problem_of_error(int error);
 
 // The whole file; nothing when it does not exist or cannot be read, and then `why` gets the system's words.
 std::optional<QByteArray> read_whole_file(const QString &path, QString *why = nullptr);
@@ -41,7 +47,21 @@ std::optional<QByteArray> read_whole_file(const QString &path, QString *why = nu
 // Replaces the file's content with `bytes` through a temporary file "<path>.XXXXXX" in the same folder
 // that is renamed over the old one, so a failure or a crash at any moment leaves the old file whole.
 // Temporary files of that naming left by an earlier crash are removed first: call it with the file's lock held.
-FileResult write_whole_file(const QString &path, const QByteArray &bytes);
+// With `lock`, the rename happens only while the lock is still held (FileResult::lock_lost otherwise).
+FileResult write_whole_file(const QString &path, const QByteArray &bytes, const DataFileLock *lock = nullptr);
+
+// Who may read and write the data files of `folder`, and the group they get. A folder that its group may write is
+// a class's shared folder: its files are 0660 and belong to the folder's group, so every pupil account of the class
+// can read and replace them and the teacher's account can read them. Any other folder is one account's own: 0600.
+// Nothing is ever readable or writable by every account.
+struct FileAccess
+{
+    unsigned mode = 0600;
+    long group = -1;  // the folder's group for a shared folder; -1: leave the group as it is
+};
+FileAccess file_access_of(const QString &folder);
+// Gives a file just made the access of its folder (mode and group), whatever the umask said.
+void set_file_access(int fd, const FileAccess &access);
 
 // Appends `lines` (whole lines, each with its line end) in one write with O_APPEND; call it with the file's lock held.
 // A new or empty file gets `opening` before them. When the file's last line lacks its line end (a write cut short
@@ -49,33 +69,67 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes);
 // takes back the part of it that reached the file.
 FileResult append_lines(const QString &path, const QByteArray &lines, const QByteArray &opening);
 
-// "<path>.lock", held while the file is written. A lock left by a copy that has died
-// (or one older than stale_lock_ms) is taken over, so a crashed copy never blocks the next.
+// "<path>.lock", held while the file is written. Made so that it holds on a file server too (SMB, sshfs, NFS),
+// where two PCs share one class folder: it is taken by creating it exclusively with a token inside (host, process,
+// a random part) and closing it again, so no copy ever keeps it open, and it is let go by removing it. While held, a
+// thread of its own refreshes it every Timing::refresh_ms, so a live holder, however slow its share, never looks stale.
+// Another copy takes it over only when its owner is a dead process of the same host, when it has been let go but
+// could not be removed, or when its content has not changed for Timing::stale_ms as that copy watched it (its own
+// clock: the PCs' clocks need not agree). A takeover between the moment of checking and the final rename is seen
+// by still_held(), and the write is done again.
 // A "<path>.lock" that is no lock file (a folder, a symbolic link, dangling or not) is never removed:
 // the file counts as busy at once, without waiting.
 class DataFileLock
 {
 public:
-    static constexpr int stale_lock_ms = 10'000;
+    // How long a lock may stay unchanged before another copy takes it over, and how often its holder refreshes it.
+    struct Timing
+    {
+        int stale_ms = 30'000;
+        int refresh_ms = 2'000;
+    };
+    static Timing timing();
+    // For tests, which cannot wait half a minute: every lock of this process from now on.
+    static void set_timing(Timing timing);
+    // A lock whose file was last changed this long ago (by the file server's clock against ours) is stale even
+    // when this copy has not watched it: a leftover of a copy that died long ago. Generous, as clocks may differ.
+    static constexpr int abandoned_ms = 10 * 60'000;
     static constexpr int wait_ms = 15'000;
     // what the screens' thread may wait: longer waits go to a worker thread
     static constexpr int moment_ms = 100;
 
     // Waits up to `wait` milliseconds for the lock; with `stop`, gives up soon after it is set.
     explicit DataFileLock(const QString &path, int wait = wait_ms, const std::atomic_bool *stop = nullptr);
+    // Removes the lock file if it still holds this lock's token.
+    ~DataFileLock();
+
+    DataFileLock(const DataFileLock &) = delete;
+    DataFileLock &operator=(const DataFileLock &) = delete;
 
     bool held() const { return held_; }
     FileResult failure() const;  // why it is not held
 
+    // The lock file still carries this lock's token: no other copy has taken it over.
+    bool still_held() const;
+
     static QString lock_path(const QString &path);
 
 private:
+    enum class Attempt { taken, busy, failed };
+    Attempt try_once();
     bool try_lock(int wait, const std::atomic_bool *stop);
+    void refresh_until_let_go();
 
-    QLockFile lock_;
+    QString lock_;
+    QByteArray lock_name_;  // the lock's path for the system calls
     QString folder_;
+    QByteArray token_;      // the whole content this lock wrote
     bool held_ = false;
     bool not_a_lock_ = false;
+    int error_ = 0;         // errno of a failure that was not a busy lock
+    std::atomic_bool lost_{false};
+    struct Refresher;
+    std::unique_ptr<Refresher> refresher_;
 };
 
 // A temporary "<file>.XXXXXX" younger than this may belong to a save still under way.

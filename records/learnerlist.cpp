@@ -82,13 +82,13 @@ FileResult LearnerList::reread()
     return {};
 }
 
-FileResult LearnerList::save_learners(const QStringList &names) const
+FileResult LearnerList::save_learners(const QStringList &names, const DataFileLock &lock) const
 {
     const std::optional<QByteArray> bytes = format_learners(names, set_aside_);
     if (!bytes)
         return FileResult::failed(FileProblem::no_converter,
                                   QStringLiteral("The C library cannot convert text to Shift-JIS (CP932)."));
-    return write_whole_file(list_path(), *bytes);
+    return write_whole_file(list_path(), *bytes, &lock);
 }
 
 void LearnerList::load_learners()
@@ -139,7 +139,7 @@ AddResult LearnerList::add_locked(const QString &name)
             return AddResult::failed;
     }
     const QStringList changed = names_ + QStringList{name};
-    add_failure_ = save_learners(changed);
+    add_failure_ = save_learners(changed, lock);
     if (!add_failure_.ok) {
         // the list file does not name the learner, so no records file made for them is left either
         if (!had_records)
@@ -171,7 +171,7 @@ FileResult LearnerList::delete_locked(QString name)
         return removed;
     QStringList changed = names_;
     changed.removeAll(name);
-    const FileResult saved = save_learners(changed);
+    const FileResult saved = save_learners(changed, lock);
     if (saved.ok)
         names_ = changed;
     return saved;
@@ -202,7 +202,7 @@ FileResult LearnerList::delete_all_locked(QStringList shown)
         else if (first_failure.ok)
             first_failure = removed;
     }
-    const FileResult saved = save_learners(changed);
+    const FileResult saved = save_learners(changed, lock);
     if (!saved.ok)
         return saved;
     names_ = changed;

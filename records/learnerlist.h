@@ -66,8 +66,8 @@ private:
     // The listed learners whose records file is not there.
     QStringList without_records() const;
     void restore_missing_records();
-    // Rewrites the list file with `names`; the list file's lock must be held.
-    FileResult save_learners(const QStringList &names) const;
+    // Rewrites the list file with `names` while `lock`, the list file's, is held.
+    FileResult save_learners(const QStringList &names, const DataFileLock &lock) const;
 
     DataFolder folder_;
     int name_max_;

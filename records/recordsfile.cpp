@@ -27,7 +27,7 @@ FileResult write_locked(const QString &path, const QByteArray &bytes)
     const DataFileLock lock(path, DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
-    return write_whole_file(path, bytes);
+    return write_whole_file(path, bytes, &lock);
 }
 
 } // namespace
@@ -88,17 +88,23 @@ SaveResult RecordsFile::append(const RecordRow &row, int wait)
 
 SaveResult RecordsFile::save(const QList<RecordRow> &rows, int wait)
 {
-    const DataFileLock lock(path(), wait);
-    if (!lock.held()) {
-        SaveResult result;
-        result.rows = as_many_as_shown(rows);
-        result.file = lock.failure();
-        return result;
+    SaveResult result;
+    // a lock taken over by another copy during the write: its rows are read and merged again under a new lock
+    for (int round = 0; round < 3; ++round) {
+        const DataFileLock lock(path(), wait);
+        if (!lock.held()) {
+            result.rows = as_many_as_shown(rows);
+            result.file = lock.failure();
+            return result;
+        }
+        result = save_holding_lock(rows, lock);
+        if (!result.file.lock_lost)
+            break;
     }
-    return save_holding_lock(rows);
+    return result;
 }
 
-SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows)
+SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows, const DataFileLock &lock)
 {
     const QString file = path();
     SaveResult result;
@@ -136,7 +142,7 @@ SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows)
         qCWarning(data_files_log).noquote() << "cannot save" << file << "-" << result.file.error;
         return result;
     }
-    result.file = write_whole_file(file, *bytes);
+    result.file = write_whole_file(file, *bytes, &lock);
     if (!result.file.ok)
         return result;
     result.wrote = true;

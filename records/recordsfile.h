@@ -67,8 +67,9 @@ public:
     // result's rows hold the merged rows for showing. A failure leaves the old file whole.
     // Waits up to `wait` milliseconds for the lock; without it nothing is written (FileProblem::busy).
     SaveResult save(const QList<RecordRow> &rows, int wait = DataFileLock::wait_ms);
-    // The same, for a caller that holds the file's lock already.
-    SaveResult save_holding_lock(const QList<RecordRow> &rows);
+    // The same, for a caller that holds the file's lock already: written only while `lock` is still held
+    // (FileResult::lock_lost otherwise, and nothing is written).
+    SaveResult save_holding_lock(const QList<RecordRow> &rows, const DataFileLock &lock);
 
     // These three wait only DataFileLock::moment_ms for the lock, then fail as busy.
     // The file becomes the count 0 alone.

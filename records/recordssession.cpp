@@ -116,10 +116,16 @@ void RecordsSession::lock_came(std::shared_ptr<DataFileLock> lock, const QString
         // the newest rows of the file: a later save of it while waiting replaced the earlier rows
         LaterSave later{job->lineage, job->file, {}};
         if (lock->held()) {
-            later.result = later.file.save_holding_lock(job->rows);
+            later.result = later.file.save_holding_lock(job->rows, *lock);
         } else {
             later.result.rows = as_many_as_shown(job->rows);
             later.result.file = lock->failure();
+        }
+        if (later.result.file.lock_lost) {
+            // another copy took the lock over meanwhile: wait for it again, as if it had never come
+            lock.reset();
+            wait_for_next();
+            return;
         }
         if (later.result.file.ok)
             jobs_.erase(job);

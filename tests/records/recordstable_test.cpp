@@ -330,7 +330,8 @@ void RecordsTableTest::failed_write_keeps_old_file_data()
     // room for the lock, not for 100 rows
     QTest::newRow("save, disk full part-way") << QStringLiteral("save") << false << 1024 << FileProblem::disk_full
                                               << QStringLiteral("write .*s1seiseki\\.dat - File too large");
-    QTest::newRow("erase, no room for the lock") << QStringLiteral("erase") << false << 0 << FileProblem::other
+    // the lock is the first file written: the system's reason for it is known and told
+    QTest::newRow("erase, no room for the lock") << QStringLiteral("erase") << false << 0 << FileProblem::disk_full
                                                  << QStringLiteral("lock .*s1seiseki\\.dat - .*");
     QTest::newRow("save over a folder") << QStringLiteral("save") << true << -1 << FileProblem::not_permitted
                                         << QStringLiteral("replace .*s1seiseki\\.dat - Is a directory");
