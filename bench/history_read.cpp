@@ -84,9 +84,14 @@ void add_drill(QByteArray &file, qsizetype &answers, qsizetype limit, const QStr
 {
     const int exercise = static_cast<int>(random() % 8);
     const int problems = random() % 12 == 0 ? 1 + static_cast<int>(random() % 9) : 10;
+    // as the program writes them: each line with its drill's id and its place in the drill
+    const QString drill = QString::number(random(), 16).rightJustified(8, QLatin1Char('0'))
+                        + QString::number(random(), 16).rightJustified(8, QLatin1Char('0'));
+    int sequence = 0;
+    int points = 0;
     for (int number = 1; number <= problems && answers < limit; ++number) {
         const auto [problem, right_answer] = problem_of(exercise, random);
-        AnswerLine line{time, learner, exercises[exercise], number, problem, {}, true, true, 0.0, false};
+        AnswerLine line{time, learner, exercises[exercise], number, problem, {}, true, true, 0.0, false, drill, 0, false, 0};
         const bool hint = exercise == 4 || exercise == 5;
         for (int tries = 0; answers < limit; ++tries) {
             line.right = random() % 7 != 0;
@@ -96,12 +101,17 @@ void add_drill(QByteArray &file, qsizetype &answers, qsizetype limit, const QStr
             line.seconds = 1.0 + static_cast<double>(random() % 150) / 10;
             time = time.addSecs(static_cast<int>(line.seconds) + 2);
             line.time = time;
+            line.sequence = ++sequence;
+            points += line.counted ? 10 : 0;
             file += history_line(line);
             ++answers;
             if (line.right || !hint || !line.first_try || random() % 2 == 0)
                 break;
         }
     }
+    if (problems == 10)
+        file += history_line({time, learner, exercises[exercise], 0, {}, {}, false, false, 0.0, false, drill, 0, true,
+                              points});
 }
 
 // The school year's history, as bytes of the file.

@@ -4,19 +4,50 @@
 #include "kit/drillclock.h"
 
 #include <algorithm>
+#include <random>
 
-DrillEngine::DrillEngine() : since_ms_(drill_clock().steady_ms()) {}
+namespace {
+
+// One of a kind among every drill of every PC: 64 random bits, as 16 hexadecimal digits.
+QString new_drill_id()
+{
+    static std::mt19937_64 bits = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    return QString::number(bits(), 16).rightJustified(16, QLatin1Char('0'));
+}
+
+} // namespace
+
+DrillEngine::DrillEngine() : since_ms_(drill_clock().steady_ms()), drill_id_(new_drill_id()) {}
 
 bool DrillEngine::advance()
 {
-    const bool over = counter_.advance();
+    const bool over = counter_.advance() && !ended_;
+    if (over) {
+        // the line that tells the view this drill is finished, with the points the score screen shows
+        ended_ = true;
+        AnswerLine end;
+        end.time = now().time;
+        end.drill = drill_id_;
+        end.drill_end = true;
+        end.first_try = false;
+        end.points = counter_.points();
+        if (listener_)
+            listener_(std::move(end));
+    }
     next_problem_shown();
-    return over;
+    return counter_.finished();
 }
 
 void DrillEngine::restart()
 {
     counter_.restart();
+    drill_id_ = new_drill_id();
+    answers_in_drill_ = 0;
+    ended_ = false;
     next_problem_shown();
 }
 
@@ -71,6 +102,8 @@ bool DrillEngine::report(const QString &problem, const QString &answer, bool rig
     line.first_try = answers_to_problem_ == 0;
     line.seconds = static_cast<double>(std::max<qint64>(0, at.steady_ms - since_ms_)) / 1000.0;
     line.counted = counter_.right_answers() > right_before;
+    line.drill = drill_id_;
+    line.sequence = ++answers_in_drill_;
     ++answers_to_problem_;
     since_ms_ = at.steady_ms;
     if (listener_)

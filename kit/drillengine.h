@@ -17,7 +17,9 @@
 // Every judged answer also becomes a line of the answer history: the engine gives the problem as shown, the answer
 // as given and whether it is right; this base adds the problem number, the time (drill_clock()), the seconds since
 // the problem was shown or last answered, whether it is the problem's first answer and whether it counted, and
-// hands the line to its listener (the exercise screen, which adds the learner and the exercise).
+// hands the line to its listener (the exercise screen, which adds the learner and the exercise). Each drill has an
+// id of its own on all its lines, each answer its place in the drill, and the advance that ends a drill hands on one
+// more line, the drill's end with its points, so the teacher's view never has to guess where a drill ends.
 class DrillEngine
 {
 public:
@@ -62,6 +64,9 @@ private:
     DrillCounter counter_;
     AnswerListener listener_;
     qint64 since_ms_ = 0;            // the problem shown, or its last answer
+    QString drill_id_;
+    int answers_in_drill_ = 0;
+    bool ended_ = false;             // the end line of this drill was handed on
     int answers_to_problem_ = 0;
     std::optional<Moment> answer_at_;  // set by answer_given(), taken by the judging
 };

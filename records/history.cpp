@@ -2,7 +2,73 @@
 
 #include "records/historyformat.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString own_prefix = QStringLiteral("torupo-history-");
+const QString csv_suffix = QStringLiteral(".csv");
+
+// A host or account name as a part of a file name that every file system and file server takes.
+QString name_part(const QString &name)
+{
+    QString part;
+    for (const QChar c : name) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                        || c == u'.' || c == u'_';
+        part += plain ? c : QLatin1Char('_');
+    }
+    return part.isEmpty() ? QStringLiteral("_") : part.left(64);
+}
+
+QString account_name()
+{
+    // the account as the system knows it, whatever the environment says
+    if (const passwd *account = ::getpwuid(::geteuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(::geteuid());
+}
+
+void read_into(HistoryParser &parser, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(data_files_log).noquote() << "cannot read" << path << "-" << file.errorString();
+        return;
+    }
+    // in pieces, so that a long history never lies in memory twice
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = file.read(piece.data(), piece.size())) > 0)
+        parser.feed(QByteArrayView(piece.constData(), got));
+    if (got < 0)
+        qCWarning(data_files_log).noquote() << "cannot read all of" << path << "-" << file.errorString();
+    parser.end_file();
+}
+
+} // namespace
+
+QString own_history_file_name(const QString &host, const QString &account)
+{
+    return own_prefix + name_part(host) + QLatin1Char('-') + name_part(account) + csv_suffix;
+}
+
+QString own_history_file_name()
+{
+    return own_history_file_name(QSysInfo::machineHostName(), account_name());
+}
+
+bool is_history_file_name(const QString &name)
+{
+    return name == history_file_name
+        || (name.startsWith(own_prefix) && name.endsWith(csv_suffix) && name.size() > own_prefix.size() + 4);
+}
 
 FileResult append_history(const DataFolder &folder, const AnswerLine &line)
 {
@@ -12,35 +78,38 @@ FileResult append_history(const DataFolder &folder, const AnswerLine &line)
 FileResult append_history_lines(const DataFolder &folder, const QList<AnswerLine> &lines, int wait,
                                 const std::atomic_bool *stop)
 {
-    const QString path = folder.file(history_file_name);
-    const DataFileLock lock(path, wait, stop);
-    if (!lock.held())
-        return lock.failure();
     QByteArray bytes;
     for (const AnswerLine &line : lines)
         bytes += history_line(line);
-    return append_lines(path, bytes, QByteArray(utf8_bom) + history_header());
+    return append_history_bytes(folder, bytes, wait, stop);
+}
+
+FileResult append_history_bytes(const DataFolder &folder, const QByteArray &lines, int wait,
+                                const std::atomic_bool *stop)
+{
+    // only other copies of this account on this PC share the lock
+    const QString path = folder.file(own_history_file_name());
+    const DataFileLock lock(path, wait, stop);
+    if (!lock.held())
+        return lock.failure();
+    return append_lines(path, lines, QByteArray(utf8_bom) + history_header());
 }
 
 HistoryRead read_history(const DataFolder &folder)
 {
-    // read without the lock: lines are only ever added, and one half written reads as a damaged last line
-    QFile file(folder.file(history_file_name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            qCWarning(data_files_log).noquote() << "cannot read" << file.fileName() << "-" << file.errorString();
-        return {};
-    }
-    // in pieces, so that a long history never lies in memory twice
+    // read without the locks: lines are only ever added, and one half written reads as a damaged last line
     HistoryParser parser;
-    QByteArray piece(1 << 16, Qt::Uninitialized);
-    qint64 got = 0;
-    while ((got = file.read(piece.data(), piece.size())) > 0)
-        parser.feed(QByteArrayView(piece.constData(), got));
-    if (got < 0)
-        qCWarning(data_files_log).noquote() << "cannot read all of" << file.fileName() << "-" << file.errorString();
+    const QDir dir(folder.path);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (is_history_file_name(name))
+            read_into(parser, dir.filePath(name));
     HistoryRead read = parser.finish();
     if (read.skipped > 0)
-        qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of" << file.fileName();
+        qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of the history in"
+                                         << folder.path;
+    // each file is in the order of its appends; several files, and lines that waited in a spool, are put in order
+    const auto earlier = [](const AnswerLine &a, const AnswerLine &b) { return a.time < b.time; };
+    if (!std::is_sorted(read.lines.cbegin(), read.lines.cend(), earlier))
+        std::stable_sort(read.lines.begin(), read.lines.end(), earlier);
     return read;
 }

@@ -12,8 +12,11 @@
 
 namespace {
 
-constexpr QByteArrayView header_text =
+constexpr QByteArrayView earlier_header_text =
     "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted";
+constexpr QByteArrayView header_text =
+    "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted,drill,sequence,points";
+constexpr QByteArrayView end_mark = "end";
 
 using Fields = std::array<QByteArrayView, history_field_count>;
 
@@ -87,8 +90,10 @@ bool seconds_of(QByteArrayView field, double &seconds)
 }
 
 // The fields of a line without its line end: unquoted ones point into the line, quoted ones are unescaped into
-// `unquoted`. false when the line is not RFC 4180 or has not history_field_count fields.
-bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, history_field_count> &unquoted)
+// `unquoted`; `count` gets their number. false when the line is not RFC 4180 or has more than history_field_count
+// fields.
+bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, history_field_count> &unquoted,
+                  std::size_t &count)
 {
     qsizetype at = 0;
     for (std::size_t n = 0;; ++n) {
@@ -108,8 +113,9 @@ bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, hi
                 text += line[at];
             }
             fields[n] = text;
+            count = n + 1;
             if (++at == line.size())
-                return n + 1 == fields.size();
+                return true;
             if (line[at] != ',')
                 return false;
         } else {
@@ -118,8 +124,9 @@ bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, hi
             fields[n] = line.sliced(at, end - at);
             if (fields[n].contains('"'))
                 return false;
+            count = n + 1;
             if (comma < 0)
-                return n + 1 == fields.size();
+                return true;
             at = comma;
         }
         ++at;  // past the comma
@@ -138,6 +145,9 @@ QByteArray history_line(const AnswerLine &line)
     QByteArray out = iso_time_text(line.time);
     for (const QString *text : {&line.learner, &line.exercise})
         out += ',' + csv_field(*text);
+    if (line.drill_end)
+        return out + ",,,,,,,," + csv_field(line.drill) + ',' + end_mark.toByteArray() + ','
+             + QByteArray::number(line.points) + "\r\n";
     out += ',' + QByteArray::number(line.problem_number);
     for (const QString *text : {&line.problem, &line.answer})
         out += ',' + csv_field(*text);
@@ -147,6 +157,8 @@ QByteArray history_line(const AnswerLine &line)
     out += bit(line.first_try);
     out += ',' + QByteArray::number(std::max(0.0, line.seconds), 'f', 1) + ',';
     out += bit(line.counted);
+    if (!line.drill.isEmpty())
+        out += ',' + csv_field(line.drill) + ',' + QByteArray::number(line.sequence) + ',';
     return out + "\r\n";
 }
 
@@ -172,6 +184,12 @@ QByteArray iso_time_text(const QDateTime &time)
     return QByteArray(text);
 }
 
+void HistoryParser::end_file()
+{
+    if (!rest_.isEmpty())
+        take_line(std::exchange(rest_, QByteArray()));
+}
+
 void HistoryParser::feed(QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
@@ -193,8 +211,8 @@ void HistoryParser::feed(QByteArrayView bytes)
 
 HistoryRead HistoryParser::finish()
 {
-    if (!rest_.isEmpty())
-        take_line(std::exchange(rest_, QByteArray()));
+    end_file();
+    drill_lines_read_.clear();
     return std::exchange(read_, HistoryRead());
 }
 
@@ -205,24 +223,70 @@ void HistoryParser::take_line(QByteArrayView line)
         line = line.sliced(3);
     if (line.endsWith('\r'))
         line.chop(1);
-    if (line.isEmpty() || line == header_text)
+    if (line.isEmpty() || line == header_text || line == earlier_header_text)
         return;
     AnswerLine answer;
-    if (parse(line, answer))
-        read_.lines.append(std::move(answer));
-    else
+    if (!parse(line, answer))
         ++read_.skipped;
+    else if (first_reading(answer))
+        read_.lines.append(std::move(answer));
+}
+
+bool HistoryParser::first_reading(const AnswerLine &answer)
+{
+    if (answer.drill.isEmpty() || (!answer.drill_end && answer.sequence > 63))
+        return true;
+    quint64 &read = drill_lines_read_[answer.drill];
+    const quint64 mark = quint64(1) << (answer.drill_end ? 0 : answer.sequence);
+    if (read & mark)
+        return false;
+    read |= mark;
+    return true;
 }
 
 bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)
 {
     Fields fields;
     std::array<QByteArray, history_field_count> unquoted;
-    return split_fields(line, fields, unquoted) && time_of(fields[0], answer.time)
-        && text_of(fields[1], answer.learner) && text_of(fields[2], answer.exercise)
-        && problem_number_of(fields[3], answer.problem_number) && text_of(fields[4], answer.problem)
-        && text_of(fields[5], answer.answer) && bit_of(fields[6], answer.right) && bit_of(fields[7], answer.first_try)
-        && seconds_of(fields[8], answer.seconds) && bit_of(fields[9], answer.counted);
+    std::size_t count = 0;
+    if (!split_fields(line, fields, unquoted, count)
+        || (count != earlier_history_field_count && count != history_field_count))
+        return false;
+    if (!time_of(fields[0], answer.time) || !text_of(fields[1], answer.learner) || !text_of(fields[2], answer.exercise))
+        return false;
+    if (count == history_field_count && fields[11] == end_mark) {
+        // an end line: its answer fields are empty
+        for (std::size_t n = 3; n < 10; ++n)
+            if (!fields[n].isEmpty())
+                return false;
+    } else if (!problem_number_of(fields[3], answer.problem_number) || !text_of(fields[4], answer.problem)
+               || !text_of(fields[5], answer.answer) || !bit_of(fields[6], answer.right)
+               || !bit_of(fields[7], answer.first_try) || !seconds_of(fields[8], answer.seconds)
+               || !bit_of(fields[9], answer.counted)) {
+        return false;
+    }
+    return count == earlier_history_field_count || parse_drill(fields, answer);
+}
+
+bool HistoryParser::parse_drill(const Fields &fields, AnswerLine &answer)
+{
+    // a drill id is one of a kind: kept apart from the shared texts
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    answer.drill = utf8.decode(fields[10]);
+    if (utf8.hasError() || answer.drill.isEmpty())
+        return false;
+    if (fields[11] == end_mark) {
+        answer.drill_end = true;
+        answer.first_try = false;
+        answer.points = fields[12].size() <= 3 && !fields[12].isEmpty()
+                            ? digits_at(fields[12], 0, static_cast<int>(fields[12].size()))
+                            : -1;
+        return answer.points >= 0 && answer.points <= 100 && answer.points % 10 == 0;
+    }
+    answer.sequence = fields[11].size() <= 4 && !fields[11].isEmpty() && fields[11][0] != '0'
+                          ? digits_at(fields[11], 0, static_cast<int>(fields[11].size()))
+                          : -1;
+    return answer.sequence >= 1 && fields[12].isEmpty();
 }
 
 bool HistoryParser::text_of(QByteArrayView field, QString &text)

@@ -8,19 +8,27 @@
 #include <QHash>
 #include <QStringView>
 
-// The bytes of the answer history, apart from its file. RFC 4180 CSV in UTF-8: a byte order mark and the header line
-// open the file (a spreadsheet then reads the Japanese right), every line ends in CR LF, and a field holding a comma
-// or a double quote is quoted, its double quotes doubled. No field ever holds a line break (one is written as a
-// space), so each line is one answer and a damaged line can never swallow the next.
+#include <array>
+
+// The bytes of the answer history, apart from its files. RFC 4180 CSV in UTF-8: a byte order mark and the header
+// line open a file (a spreadsheet then reads the Japanese right), every line ends in CR LF, and a field holding a
+// comma or a double quote is quoted, its double quotes doubled. No field ever holds a line break (one is written as
+// a space), so each line is one answer and a damaged line can never swallow the next.
 //
-//   time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted
-//   2026-12-14T09:00:03+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1
+//   time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted,drill,sequence,points
+//   2026-12-14T09:00:03+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1,5f0c2a9e41d7b3c8,1,
+//   2026-12-14T09:01:10+09:00,さくら,たしざん,,,,,,,,5f0c2a9e41d7b3c8,end,90
 //
 // time: ISO 8601, the local wall clock and its offset from UTC, to the second ("Z" is read as +00:00);
 // learner: empty for everybody; problem_number: 1 to 10; right, first_try, counted: 1 or 0;
-// seconds: one decimal, never negative.
+// seconds: one decimal, never negative; drill: the drill's id, the same on all its lines; sequence: the answer's
+// place in its drill, from 1, or "end" on the line written when the drill ends, whose points (0 to 100) are what
+// the score screen showed and whose answer fields are empty.
+// Lines of earlier versions have the first ten fields only, and no end line: their drills are found from the
+// problem numbers.
 
-inline constexpr int history_field_count = 10;
+inline constexpr int history_field_count = 13;
+inline constexpr int earlier_history_field_count = 10;
 inline constexpr char utf8_bom[] = "\xEF\xBB\xBF";
 
 // The header line, with its line end.
@@ -35,24 +43,32 @@ QByteArray csv_field(QStringView text);
 // "2026-12-14T09:00:03+09:00".
 QByteArray iso_time_text(const QDateTime &time);
 
-// Reads a history handed over in pieces cut anywhere. A byte order mark, empty lines and header lines are passed
-// over; any other line that is not a whole answer (a wrong number of fields, a bad time or number, bytes that are
-// not UTF-8, a quote left open) is skipped and counted. Equal texts share one string, so a long history is small.
+// Reads a history handed over in pieces cut anywhere, of one file or several. A byte order mark, empty lines and
+// header lines are passed over; any other line that is not a whole answer (a wrong number of fields, a bad time or
+// number, bytes that are not UTF-8, a quote left open) is skipped and counted. A line of a drill whose place in it
+// was read before is passed over: the same answer appended twice. Equal texts share one string, so a long history
+// is small.
 class HistoryParser
 {
 public:
     void feed(QByteArrayView bytes);
+    // The file fed ends here, whether or not its last line did (one cut short by a crash is damaged).
+    void end_file();
     // What was read, the last line included whether or not it ended (one cut short by a crash is damaged).
     HistoryRead finish();
 
 private:
     void take_line(QByteArrayView line);
     bool parse(QByteArrayView line, AnswerLine &answer);
+    bool parse_drill(const std::array<QByteArrayView, history_field_count> &fields, AnswerLine &answer);
     bool text_of(QByteArrayView field, QString &text);
+    // false when this line of its drill was read before
+    bool first_reading(const AnswerLine &answer);
 
     HistoryRead read_;
     QByteArray rest_;  // the start of a line whose end has not come yet
     QHash<QByteArray, QString> texts_;
+    QHash<QString, quint64> drill_lines_read_;  // by drill: bit 0 its end line, bit n its answer n (up to 63)
 };
 
 // The whole history from its bytes.

@@ -56,7 +56,7 @@ void HistoryWriter::run()
         } else {
             drop_beyond_limit();
             qCWarning(data_files_log).noquote() << waiting_.size() << "answers wait for the next append to"
-                                                << folder_.file(history_file_name);
+                                                << folder_.file(own_history_file_name());
         }
         tried_.notify_all();
         if (last)
@@ -70,6 +70,6 @@ void HistoryWriter::drop_beyond_limit()
         return;
     const qsizetype dropped = waiting_.size() - kept_limit;
     qCWarning(data_files_log).noquote() << "dropped" << dropped << "answers that could not be appended to"
-                                        << folder_.file(history_file_name);
+                                        << folder_.file(own_history_file_name());
     waiting_.remove(0, dropped);
 }

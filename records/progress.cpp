@@ -43,8 +43,9 @@ std::optional<DrillResult> result_of(const OpenDrill &open, const QString &exerc
     return DrillResult{open.last_time, exercise, 10 * std::popcount(open.counted)};
 }
 
-// Follows the history in order and hands on every finished drill with its learner: when the next drill of its
-// learner and exercise begins, or at the end. The drills of one learner and exercise come in their order.
+// Follows the history in order and hands on every finished drill with its learner: a drill with an id at its end
+// line; one of an earlier version's history, which has no ids, when the next drill of its learner and exercise
+// begins, or at the end.
 class DrillTracker
 {
 public:
@@ -54,6 +55,13 @@ public:
 
     void take(const AnswerLine &line)
     {
+        // a drill with an id says itself when it ended and with which points
+        if (line.drill_end) {
+            finished_(line.learner, DrillResult{line.time, line.exercise, line.points});
+            return;
+        }
+        if (!line.drill.isEmpty())
+            return;
         OpenDrill &open = open_[{line.learner, line.exercise}];
         if (begins_a_drill(open, line)) {
             close(line.learner, line.exercise, open);
@@ -93,6 +101,8 @@ class WeakTally
 public:
     void take(const AnswerLine &line)
     {
+        if (line.drill_end)
+            return;
         Tally &tally = tallies_[{line.exercise, line.problem}];
         ++tally.answers;
         if (line.right)
@@ -267,7 +277,7 @@ QByteArray pupil_history_csv(const QList<AnswerLine> &history, const QString &le
                    export_texts::problem(), export_texts::answer(), export_texts::right_or_wrong(),
                    export_texts::first_try(), export_texts::seconds(), export_texts::points()});
     for (const AnswerLine &line : history) {
-        if (line.learner != learner)
+        if (line.learner != learner || line.drill_end)
             continue;
         csv += csv_row({spreadsheet_time(line.time), shown_name(line.learner), line.exercise,
                         QString::number(line.problem_number), line.problem, line.answer,

@@ -41,15 +41,17 @@ Problem draw(const QString &exercise, std::mt19937 &random)
     return {QString::number(a) + plus + QString::number(b), a + b};
 }
 
-// Ten problems; a wrong first answer is followed by the right one.
+// Ten problems; a wrong first answer is followed by the right one; the drill's end line last, as the program writes
+// them.
 QList<AnswerLine> drill_lines(const Pupil &pupil, const QString &exercise, QDateTime time, std::mt19937 &random)
 {
     std::bernoulli_distribution wrong(pupil.wrong_share);
+    const QString drill = QString::number(random(), 16) + QString::number(random(), 16);
     QList<AnswerLine> lines;
     for (int number = 1; number <= 10; ++number) {
         const Problem problem = draw(exercise, random);
         AnswerLine line{time, pupil.name, exercise, number, problem.shown, QString::number(problem.answer),
-                        true, true, 4.0, true};
+                        true, true, 4.0, true, drill, 0, false, 0};
         if (wrong(random)) {
             AnswerLine missed = line;
             const int off = int(1 + random() % 2) * (random() % 2 == 0 ? 1 : -1);
@@ -64,6 +66,12 @@ QList<AnswerLine> drill_lines(const Pupil &pupil, const QString &exercise, QDate
         lines.append(line);
         time = line.time.addSecs(6);
     }
+    AnswerLine end{lines.last().time, pupil.name, exercise, 0, {}, {}, false, false, 0.0, false, drill, 0, true, 0};
+    for (AnswerLine &line : lines) {
+        line.sequence = static_cast<int>(&line - lines.data()) + 1;
+        end.points += line.counted ? 10 : 0;
+    }
+    lines.append(end);
     return lines;
 }
 

@@ -13,6 +13,7 @@
 #include "kit/exercisetexts.h"
 #include "kit/settleguard.h"
 #include "records/historywriter.h"
+#include "records/progress.h"
 #include "support/exercisedriver.h"
 #include "support/layoutfaults.h"
 #include "support/scriptedclock.h"
@@ -592,7 +593,9 @@ void ContractTest::every_answer_goes_to_the_history_data()
 }
 
 // A drill of ten answers, seven of them right, the pupil thinking 2, 3, 4 … seconds over each problem: each answer is
-// one line of the history, whether or not records are on, with the learner in use and the entry's list text.
+// one line of the history, whether or not records are on, with the learner in use, the entry's list text, the
+// drill's id and the answer's place in it; a last line ends the drill with its 70 points, and the teacher's view
+// shows that drill with them.
 void ContractTest::every_answer_goes_to_the_history()
 {
     QFETCH(int, entry);
@@ -611,31 +614,45 @@ void ContractTest::every_answer_goes_to_the_history()
     const HistoryTexts &texts = entry_rows[std::size_t(entry)].history;
     QList<QByteArray> expected;
     int thinking = 0;
+    const QByteArray exercise = catalogue_entry(entry).list_text.toUtf8();
+    const auto time_text = [](int seconds) {
+        return "2026-12-14T09:" + QByteArray::number(seconds / 60).rightJustified(2, '0') + ':'
+             + QByteArray::number(seconds % 60).rightJustified(2, '0') + "+09:00";
+    };
     for (int n = 1; n <= 10; ++n) {
         const bool right = n % 3 != 2;
         clock.advance_ms(1000 * (n + 1));
         thinking += n + 1;
         started.answer(right, n < 10);
-        expected << "2026-12-14T09:" + QByteArray::number(thinking / 60).rightJustified(2, '0') + ':'
-                        + QByteArray::number(thinking % 60).rightJustified(2, '0') + "+09:00,さくら,"
-                        + catalogue_entry(entry).list_text.toUtf8() + ',' + QByteArray::number(n) + ',' + texts.problem
-                        + ',' + (right ? texts.right : texts.wrong) + (right ? ",1,1," : ",0,1,")
-                        + QByteArray::number(n + 1) + ".0," + (right ? '1' : '0');
+        expected << time_text(thinking) + ",さくら," + exercise + ',' + QByteArray::number(n) + ',' + texts.problem + ','
+                        + (right ? texts.right : texts.wrong) + (right ? ",1,1," : ",0,1,") + QByteArray::number(n + 1)
+                        + ".0," + (right ? '1' : '0') + ",%1," + QByteArray::number(n) + ',';
     }
+    expected << time_text(thinking) + ",さくら," + exercise + ",,,,,,,,%1,end,70";
     settle();
     QVERIFY(!started.screen);  // the drill is over
     answer_history()->wait_until_tried();
-    QFile file(QDir(folder.path()).filePath(history_file_name));
+    QFile file(QDir(folder.path()).filePath(own_history_file_name()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.takeFirst(), QByteArray("\xEF\xBB\xBFtime,learner,exercise,problem_number,problem,answer,right,"
-                                           "first_try,seconds,counted\r"));
+                                           "first_try,seconds,counted,drill,sequence,points\r"));
     QCOMPARE(lines.takeLast(), QByteArray());
     for (QByteArray &line : lines) {
         QVERIFY(line.endsWith('\r'));
         line.chop(1);
     }
+    QVERIFY(!lines.isEmpty());
+    const QByteArray drill = lines.first().split(',').value(10);
+    QCOMPARE(drill.size(), 16);
+    for (QByteArray &line : expected)
+        line.replace("%1", drill);
     QCOMPARE(lines, expected);
+
+    const PupilProgress progress = pupil_progress(read_history(DataFolder{folder.path()}).lines, QStringLiteral("さくら"));
+    QCOMPARE(progress.drills.size(), 1);
+    QCOMPARE(progress.drills[0].exercise, catalogue_entry(entry).list_text);
+    QCOMPARE(progress.drills[0].points, 70);
 }
 
 QTEST_MAIN(ContractTest)

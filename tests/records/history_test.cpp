@@ -38,8 +38,11 @@ AnswerLine answer_line(const QString &learner, int number, const QString &given,
     return line;
 }
 
-// A whole line as the program writes it, and the start of the file.
+// A whole line as earlier versions wrote it, the same with its drill and place in it as the program writes it now,
+// the end line of that drill, and the start of a file.
 const QByteArray whole = QByteArrayLiteral("2026-12-14T09:00:03+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1");
+const QByteArray drill_answer = whole + ",5f0c2a9e41d7b3c8,1,";
+const QByteArray drill_end = QByteArrayLiteral("2026-12-14T09:00:03+09:00,さくら,たしざん,,,,,,,,5f0c2a9e41d7b3c8,end,90");
 const QByteArray opening = QByteArray(utf8_bom) + history_header();
 
 // `whole` with field `index` replaced.
@@ -67,13 +70,18 @@ private Q_SLOTS:
     void pieces_cut_anywhere_read_alike();
     void append_after_a_torn_line_stays_whole();
     void missing_file_is_an_empty_history();
+    void every_history_file_is_read_in_time_order();
+    void own_file_name_data();
+    void own_file_name();
     void writer_never_waits_for_a_busy_lock();
     void writer_keeps_failed_lines_for_the_next_try();
     void writer_end_writes_what_waits();
     void two_processes_appending_at_once_lose_nothing();
 
 private:
-    QString path() const { return folder_.file(history_file_name); }
+    // this PC and account's file, which the program appends to, and the single file of earlier versions
+    QString path() const { return folder_.file(own_history_file_name()); }
+    QString earlier() const { return folder_.file(history_file_name); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     DataFolder folder_;
@@ -91,19 +99,29 @@ void HistoryTest::init()
 void HistoryTest::new_file_bytes()
 {
     AnswerLine first = answer_line(QStringLiteral("さくら"), 1, QStringLiteral("7"), true);
+    first.drill = QStringLiteral("5f0c2a9e41d7b3c8");
+    first.sequence = 1;
     AnswerLine second = answer_line(QStringLiteral("Ann, \"A\"\nB"), 2, QString(), false);
     second.time = at(9, 1, 0, -(3 * 60 + 30));
     second.exercise = QStringLiteral("100までのたしざん");
     second.problem = QStringLiteral("15＋2");
     second.first_try = false;
     second.seconds = 12.34;
+    second.drill = QStringLiteral("00000000000000a1");
+    second.sequence = 12;
+    AnswerLine end = second;
+    end.drill_end = true;
+    end.points = 90;
     QVERIFY(append_history(folder_, first).ok);
-    QVERIFY(append_history(folder_, second).ok);
+    QVERIFY(append_history_lines(folder_, {second, end}).ok);
     QCOMPARE(file_bytes(path()),
              QByteArray("\xEF\xBB\xBF"
-                        "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted\r\n"
-                        "2026-12-14T09:00:01+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1\r\n"
-                        "2026-12-14T09:01:00-03:30,\"Ann, \"\"A\"\" B\",100までのたしざん,2,15＋2,,0,0,12.3,0\r\n"));
+                        "time,learner,exercise,problem_number,problem,answer,right,first_try,seconds,counted,drill,"
+                        "sequence,points\r\n"
+                        "2026-12-14T09:00:01+09:00,さくら,たしざん,1,3＋4,7,1,1,3.0,1,5f0c2a9e41d7b3c8,1,\r\n"
+                        "2026-12-14T09:01:00-03:30,\"Ann, \"\"A\"\" B\",100までのたしざん,2,15＋2,,0,0,12.3,0,"
+                        "00000000000000a1,12,\r\n"
+                        "2026-12-14T09:01:00-03:30,\"Ann, \"\"A\"\" B\",100までのたしざん,,,,,,,,00000000000000a1,end,90\r\n"));
 }
 
 void HistoryTest::lines_read_back_as_written()
@@ -112,7 +130,17 @@ void HistoryTest::lines_read_back_as_written()
                               answer_line(QString(), 10, QStringLiteral("8"), false),
                               answer_line(QStringLiteral("\"たろう\", 2くみ"), 3, QStringLiteral("1,5"), false)};
     written[1].first_try = false;
+    written[1].drill = QStringLiteral("d1");
+    written[1].sequence = 7;
     written[2].time = at(23, 59, 59, 0);
+    written[2].drill = QStringLiteral("d1");
+    written[2].drill_end = true;
+    written[2].first_try = false;
+    written[2].problem_number = 0;
+    written[2].problem.clear();
+    written[2].answer.clear();
+    written[2].seconds = 0.0;
+    written[2].points = 30;
     QVERIFY(append_history_lines(folder_, written).ok);
     const HistoryRead read = read_history(folder_);
     QCOMPARE(read.skipped, 0);
@@ -130,6 +158,10 @@ void HistoryTest::lines_read_back_as_written()
         QCOMPARE(line.first_try, written[i].first_try);
         QCOMPARE(line.seconds, written[i].seconds);
         QCOMPARE(line.counted, written[i].counted);
+        QCOMPARE(line.drill, written[i].drill);
+        QCOMPARE(line.sequence, written[i].sequence);
+        QCOMPARE(line.drill_end, written[i].drill_end);
+        QCOMPARE(line.points, written[i].points);
     }
 }
 
@@ -171,6 +203,27 @@ void HistoryTest::reading_data()
     QTest::newRow("quote inside a bare field") << with_field(1, "さ\"くら") + crlf << 0 << 1;
     QTest::newRow("text after a closing quote") << with_field(1, "\"さく\"ら") + crlf << 0 << 1;
     QTest::newRow("quoted fields") << with_field(1, "\"さ,\"\"く\"\"\"") + crlf << 1 << 0;
+
+    // lines with a drill id, as the program writes them now
+    const QByteArray drill_lines = drill_answer + crlf + drill_end + crlf;
+    const auto end_with = [&](int index, const QByteArray &field) {
+        QList<QByteArray> fields = drill_end.split(',');
+        fields[index] = field;
+        return fields.join(',') + crlf;
+    };
+    QTest::newRow("a drill and its end") << opening + drill_lines << 2 << 0;
+    QTest::newRow("earlier lines before drill lines") << line + drill_lines << 3 << 0;
+    QTest::newRow("a drill appended twice") << opening + drill_lines + drill_lines << 2 << 0;
+    QTest::newRow("another answer of the drill") << drill_lines + whole + ",5f0c2a9e41d7b3c8,2," + crlf << 3 << 0;
+    QTest::newRow("answer place 0") << whole + ",5f0c2a9e41d7b3c8,0," + crlf << 0 << 1;
+    QTest::newRow("answer with points") << whole + ",5f0c2a9e41d7b3c8,1,70" + crlf << 0 << 1;
+    QTest::newRow("answer without drill") << whole + ",,1," + crlf << 0 << 1;
+    QTest::newRow("eleven fields") << whole + ",5f0c2a9e41d7b3c8" + crlf << 0 << 1;
+    QTest::newRow("end with an answer") << end_with(5, "7") << 0 << 1;
+    QTest::newRow("end with 95 points") << end_with(12, "95") << 0 << 1;
+    QTest::newRow("end with 110 points") << end_with(12, "110") << 0 << 1;
+    QTest::newRow("end without points") << end_with(12, "") << 0 << 1;
+    QTest::newRow("end without drill") << end_with(10, "") << 0 << 1;
 }
 
 void HistoryTest::reading()
@@ -178,7 +231,7 @@ void HistoryTest::reading()
     QFETCH(QByteArray, bytes);
     QFETCH(int, read);
     QFETCH(int, skipped);
-    QVERIFY(write_file(path(), bytes));
+    QVERIFY(write_file(earlier(), bytes));
     const HistoryRead history = read_history(folder_);
     QCOMPARE(history.lines.size(), read);
     QCOMPARE(history.skipped, skipped);
@@ -211,8 +264,10 @@ void HistoryTest::pieces_cut_anywhere_read_alike()
 void HistoryTest::append_after_a_torn_line_stays_whole()
 {
     QVERIFY(write_file(path(), opening + whole + "\r\n" + whole.left(30)));
-    QVERIFY(append_history(folder_, answer_line(QStringLiteral("さくら"), 2, QStringLiteral("7"), true)).ok);
-    QVERIFY(file_bytes(path()).contains(whole.left(30) + "\r\n2026-12-14T09:00:02+09:00,さくら,"));
+    AnswerLine next = answer_line(QStringLiteral("さくら"), 2, QStringLiteral("7"), true);
+    next.time = at(9, 0, 4);
+    QVERIFY(append_history(folder_, next).ok);
+    QVERIFY(file_bytes(path()).contains(whole.left(30) + "\r\n2026-12-14T09:00:04+09:00,さくら,"));
     const HistoryRead read = read_history(folder_);
     QCOMPARE(read.skipped, 1);
     QCOMPARE(read.lines.size(), 2);
@@ -224,6 +279,56 @@ void HistoryTest::missing_file_is_an_empty_history()
     const HistoryRead read = read_history(folder_);
     QVERIFY(read.lines.isEmpty());
     QCOMPARE(read.skipped, 0);
+}
+
+// The files of two PCs and the earlier single file make one history, in the order of the answers' times. An answer
+// appended twice (a spooled answer merged again after a crash) counts once; other files are not history.
+void HistoryTest::every_history_file_is_read_in_time_order()
+{
+    const auto answer = [](int second, const QByteArray &drill, int place) {
+        return with_field(0, "2026-12-14T09:00:0" + QByteArray::number(second) + "+09:00") + ',' + drill + ','
+             + QByteArray::number(place) + ",\r\n";
+    };
+    QVERIFY(write_file(earlier(), opening + with_field(0, "2026-12-14T09:00:01+09:00") + "\r\n"
+                                      + with_field(0, "2026-12-14T09:00:05+09:00") + "\r\n"));
+    QVERIFY(write_file(folder_.file(own_history_file_name(QStringLiteral("pc1"), QStringLiteral("taro"))),
+                       opening + answer(2, "a", 1) + answer(4, "a", 2)));
+    QVERIFY(write_file(folder_.file(own_history_file_name(QStringLiteral("pc2"), QStringLiteral("taro"))),
+                       opening + answer(3, "b", 1) + answer(2, "a", 1)));
+    QVERIFY(write_file(folder_.file(QStringLiteral("torupo-history-pc3-taro.csv.lock")), answer(6, "c", 1)));
+    QVERIFY(write_file(folder_.file(QStringLiteral("answers.csv")), opening + answer(7, "d", 1)));
+
+    const HistoryRead read = read_history(folder_);
+    QCOMPARE(read.skipped, 0);
+    QList<int> seconds;
+    for (const AnswerLine &line : read.lines)
+        seconds << line.time.time().second();
+    QCOMPARE(seconds, (QList<int>{1, 2, 3, 4, 5}));
+}
+
+void HistoryTest::own_file_name_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << QStringLiteral("pc01.school") << QStringLiteral("taro_1")
+                           << QStringLiteral("torupo-history-pc01.school-taro_1.csv");
+    // the dash stays the separator alone; nothing else may name a folder, a wildcard or an invalid file name
+    QTest::newRow("dashes, slashes, spaces") << QStringLiteral("pc-01") << QStringLiteral("a/b c")
+                                             << QStringLiteral("torupo-history-pc_01-a_b_c.csv");
+    QTest::newRow("Japanese account") << QStringLiteral("PC") << QStringLiteral("やまだ")
+                                      << QStringLiteral("torupo-history-PC-___.csv");
+    QTest::newRow("nothing known") << QString() << QString() << QStringLiteral("torupo-history-_-_.csv");
+}
+
+void HistoryTest::own_file_name()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, account);
+    QFETCH(QString, name);
+    QCOMPARE(own_history_file_name(host, account), name);
+    QVERIFY(is_history_file_name(name));
 }
 
 // Another copy holds the lock: adding returns at once, and the line is written once the lock is let go.
@@ -308,6 +413,7 @@ int append_as_copy(const QString &tag, int count, const QString &folder)
 {
     for (int n = 1; n <= count; ++n) {
         AnswerLine line = answer_line(tag, n % 10 + 1, QString::number(n), n % 3 != 0);
+        line.time = at(9, 0, 0).addSecs(n);
         line.problem = QStringLiteral("くりあがり、") + QString::number(n);  // long enough to cross a page now and then
         if (!append_history(DataFolder{folder}, line).ok)
             return 1;

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void drills_data();
     void drills();
     void drills_of_several_exercises_in_time_order();
+    void drills_with_ids_are_never_guessed();
     void weak_problems();
     void class_overview_table();
     void class_overview_csv_bytes();
@@ -141,6 +142,56 @@ void ProgressTest::drills_of_several_exercises_in_time_order()
 
 // Wrong answers per exercise and problem, most wrong first, then most answered, then by exercise and problem; the
 // wrong answers given, most often first.
+// Two copies of the program on one exercise for everybody, their answers interleaved in the history: each drill is
+// told by its id and its end line, so all of them chart with the points their score screens showed. A drill left
+// before its end (もういちど, or the program closed) has no end line and does not chart; its answers still count.
+void ProgressTest::drills_with_ids_are_never_guessed()
+{
+    Fixture both;
+    for (int round = 0; round < 3; ++round) {
+        Fixture a, b;
+        a.drill(QString(), adding, QStringLiteral("ooooooooox"));
+        b.drill(QString(), adding, QStringLiteral("oxoxoooooo"));
+        for (int n = 0; n < 10; ++n) {
+            for (Fixture *copy : {&a, &b}) {
+                AnswerLine line = copy->lines[n];
+                line.time = both.lines.isEmpty() ? line.time : both.lines.last().time.addSecs(7);
+                line.drill = QStringLiteral("%1-%2").arg(copy == &a ? u'a' : u'b').arg(round);
+                line.sequence = n + 1;
+                both.lines.append(line);
+            }
+        }
+        for (const auto &[copy, points] : {std::pair{&a, 90}, std::pair{&b, 80}}) {
+            AnswerLine end = both.lines.last();
+            end.drill = QStringLiteral("%1-%2").arg(copy == &a ? u'a' : u'b').arg(round);
+            end.drill_end = true;
+            end.points = points;
+            both.lines.append(end);
+        }
+    }
+    AnswerLine left = both.lines.first();
+    left.drill = QStringLiteral("left");
+    left.right = false;
+    left.time = both.lines.last().time.addSecs(60);
+    both.lines.append(left);
+
+    const PupilProgress everybody = pupil_progress(both.lines, QString());
+    QCOMPARE(points_of(everybody.drills), (QList<int>{90, 80, 90, 80, 90, 80}));
+    QCOMPARE(everybody.drills.last().ended, both.lines[both.lines.size() - 2].time);
+    const ClassOverview overview = class_overview(both.lines, {}, {adding});
+    QCOMPARE(overview.rows.size(), 1);
+    QCOMPARE(overview.rows[0].cells.value(adding).drills, 6);
+    QCOMPARE(overview.rows[0].cells.value(adding).latest, 80);
+    // 1＋1 was answered 6 times in the drills and once in the one left: its wrong answer counts
+    const auto one_plus_one = std::find_if(everybody.weak.cbegin(), everybody.weak.cend(),
+                                           [](const WeakProblem &weak) { return weak.problem == u"1＋1"; });
+    QVERIFY(one_plus_one != everybody.weak.cend());
+    QCOMPARE(one_plus_one->wrong, 1);
+    QCOMPARE(one_plus_one->answers, 7);
+    // the spreadsheet's lines are the answers, not the end lines
+    QCOMPARE(pupil_history_csv(both.lines, QString()).count("\r\n"), 1 + 61);
+}
+
 void ProgressTest::weak_problems()
 {
     Fixture history;

@@ -44,7 +44,8 @@ const QString hanako = QStringLiteral("はなこ");
 AnswerLine answer(const QString &learner, const QString &exercise, QDateTime time, int number, const QString &given,
                   bool right)
 {
-    return {time, learner, exercise, number, QStringLiteral("8＋5"), given, right, true, 3.5, right};
+    // as earlier versions wrote them, without a drill id: the view finds their drills from the problem numbers
+    return {time, learner, exercise, number, QStringLiteral("8＋5"), given, right, true, 3.5, right, {}, 0, false, 0};
 }
 
 // One finished drill of ten problems, `wrong` of them answered 12 at first.
