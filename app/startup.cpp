@@ -35,6 +35,9 @@ DataFolderChoice choose_data_folder(const QString &given)
         if (error)
             qCWarning(startup_log).noquote() << "cannot make the data folder" << choice.folder.path << "-"
                                              << QString::fromStdString(error.message());
+        // the account's own records: no other account on the PC may read them (earlier versions made it 0755)
+        std::filesystem::permissions(QFile::encodeName(choice.folder.path).toStdString(),
+                                     std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
     }
     return choice;
 }

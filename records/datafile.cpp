@@ -1,5 +1,7 @@
 #include "records/datafile.h"
 
+#include "records/history.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -217,7 +219,7 @@ void sweep_leftovers(const QString &folder)
     QMap<QString, QStringList> temporaries_of;  // every data file with leftovers, and its temporaries
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const std::optional<Leftover> leftover = leftover_of(name);
-        if (!leftover || !is_data_file_name(leftover->file))
+        if (!leftover || !(is_data_file_name(leftover->file) || is_history_file_name(leftover->file)))
             continue;
         QStringList &temporaries = temporaries_of[leftover->file];
         if (!leftover->lock)

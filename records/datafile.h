@@ -153,7 +153,7 @@ struct Leftover
 };
 std::optional<Leftover> leftover_of(const QString &name);
 
-// What copies that died left beside the data files of `folder`: their temporaries older than leftover_age_ms
+// What copies that died left beside the data files and the history files of `folder`: their temporaries older than leftover_age_ms
 // and their locks whose owner is gone. Each file's leftovers go under its lock, taken only when free at once: a
 // file another copy is working on keeps them for the next sweep.
 void sweep_leftovers(const QString &folder);

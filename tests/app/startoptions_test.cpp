@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // What the command line asks, which data folder start-up takes and where the cue files are read from.
 class StartOptionsTest : public QObject
 {
@@ -132,6 +134,17 @@ void StartOptionsTest::user_folder_is_made_and_a_given_one_is_not()
     QCOMPARE(user.source, DataFolderSource::user);
     QCOMPARE(user.folder.path, base.path() + QStringLiteral("/deep/data/torupo"));
     QVERIFY(QDir(user.folder.path).exists());
+    // the account's own folder, made or found open to others by an earlier version: the account's alone
+    const auto mode = [&] {
+        struct stat found {};
+        return ::stat(QFile::encodeName(user.folder.path).constData(), &found) == 0 ? found.st_mode & 0777 : 0u;
+    };
+    QCOMPARE(mode(), 0700u);
+    QVERIFY(::chmod(QFile::encodeName(user.folder.path).constData(), 0755) == 0);
+    qputenv("XDG_DATA_HOME", QDir(base.path()).filePath(QStringLiteral("deep/data")).toLocal8Bit());
+    QCOMPARE(choose_data_folder().folder.path, user.folder.path);
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(mode(), 0700u);
 
     const QString absent = QDir(base.path()).filePath(QStringLiteral("server/class"));
     const DataFolderChoice given = choose_data_folder(absent);

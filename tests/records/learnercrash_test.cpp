@@ -242,7 +242,8 @@ void LearnerCrashTest::files_of_a_copy_at_work_stay()
     QVERIFY(write_file(fresh, "being written"));
     const int status = run_in_child([] {
         auto *lock = new QLockFile(QStringLiteral("s1ごろう.dat.lock"));  // the copy dies holding it
-        return lock->tryLock(0) ? 0 : 1;
+        auto *history_lock = new QLockFile(QStringLiteral("torupo-history-pc1-ごろう.csv.lock"));  // and this one
+        return lock->tryLock(0) && history_lock->tryLock(0) ? 0 : 1;
     });
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(QFile::remove(records_of(hanako)));
@@ -255,6 +256,7 @@ void LearnerCrashTest::files_of_a_copy_at_work_stay()
         LearnerList::tidy_files(data());
         QVERIFY(QFile::exists(QStringLiteral("s1たろう.dat.Ab12Cd")));
         QVERIFY(!QFile::exists(QStringLiteral("s1ごろう.dat.lock")));
+        QVERIFY(!QFile::exists(QStringLiteral("torupo-history-pc1-ごろう.csv.lock")));
         QVERIFY(!QFile::exists(records_of(hanako)));  // not while the list is locked
     }
     LearnerList::tidy_files(data());
