@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         copy_earlier_data_files(program_folder(), data.folder);
     // what a copy that died while writing left behind, before any screen reads the files
     LearnerList::tidy_files(data.folder);
-    register_all_screens(data.folder);
+    register_all_screens(data.folder, account_spool_folder());
     start_program();
     const int code = QApplication::exec();
     screens().reset();

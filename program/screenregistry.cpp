@@ -13,19 +13,32 @@
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 
+#include <QDir>
+
 #include <memory>
 
-void register_all_screens(const DataFolder &data)
+QString account_spool_folder()
+{
+    return spool_folder_of(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
+}
+
+void register_all_screens(const DataFolder &data, const QString &spool_folder)
 {
     ScreenOps &ops = screens();
+    const auto spool = std::make_shared<Spool>(spool_folder);
     // one for the run: the score screen stores each drill's result in it, the records screen shows it from there
-    const auto records = std::make_shared<RecordsSession>(data);
+    const auto records = std::make_shared<RecordsSession>(data, spool);
     // a save that waited for the lock and failed after its records screen was closed is told all the same
-    QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem) {
-        message_ok(nullptr, records_texts::save_failed(problem), records_texts::erase_title());
+    QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem, bool spooled) {
+        message_ok(nullptr, records_texts::save_failed(problem, spooled), records_texts::erase_title());
     });
-    // every answer of every drill, records on or off
-    set_answer_history(std::make_shared<HistoryWriter>(data));
+    // every answer of every drill, records on or off; its thread also saves what waits in the spool
+    const auto history = std::make_shared<HistoryWriter>(data, spool);
+    set_answer_history(history);
+    QObject::connect(records.get(), &RecordsSession::folder_took_a_save, [weak = std::weak_ptr(history)] {
+        if (const auto writer = weak.lock())
+            writer->merge_spool_soon();
+    });
     ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });

@@ -28,6 +28,7 @@ struct SaveResult
     bool wrote = false;      // false also when more than saved_rows_limit rows would have been written
     QList<RecordRow> rows;   // the rows to show now (at most records_row_capacity): as written, or as merged
                              // but held in memory only; after a failure, the rows given
+    bool spooled = false;    // after a failure: the rows not saved wait in the spool, to be saved later
 };
 
 // The learner whose records file is in use: the name in learner mode, everybody (empty) otherwise.

@@ -28,9 +28,42 @@ StoredDrill store_drill_result(RecordsFile file, const RecordRow &row)
     return stored;
 }
 
-RecordsSession::RecordsSession(DataFolder folder) : folder_(std::move(folder)) {}
+RecordsSession::RecordsSession(DataFolder folder, std::shared_ptr<Spool> spool)
+    : folder_(std::move(folder)), spool_(std::move(spool))
+{
+}
 
-RecordsSession::~RecordsSession() = default;
+RecordsSession::~RecordsSession()
+{
+    wait_.reset();  // no save under way from here on
+    if (!spool_)
+        return;
+    for (const Job &job : std::as_const(jobs_))
+        for (const QString &entry : job.spooled)
+            spool_->release(entry);
+}
+
+bool RecordsSession::spool_unsaved(Job &job)
+{
+    if (!spool_)
+        return false;
+    const QList<RecordRow> unsaved = job.rows.mid(job.file.known_rows().size());
+    for (qsizetype i = job.spooled.size(); i < unsaved.size(); ++i) {
+        const QString entry = spool_->put_row(folder_, job.file.learner(), unsaved[i]);
+        if (entry.isEmpty())
+            return false;
+        job.spooled.append(entry);
+    }
+    return true;
+}
+
+void RecordsSession::saved(const Job &job)
+{
+    if (spool_)
+        for (const QString &entry : job.spooled)
+            spool_->done(entry);
+    Q_EMIT folder_took_a_save();
+}
 
 const StoredDrill &RecordsSession::store(const QString &learner, const RecordRow &row)
 {
@@ -56,8 +89,10 @@ std::optional<StoredDrill> RecordsSession::take_stored()
 
 RecordsSession::Saving RecordsSession::save(RecordsFile &file, const QList<RecordRow> &rows, int lineage)
 {
-    Job job{file, rows, lineage};
+    Job job{file, rows, lineage, true, {}};
     const auto earlier = jobs_.constFind(file.path());
+    if (earlier != jobs_.cend())
+        job.spooled = earlier->spooled;  // its unsaved rows go with this save
     if (earlier != jobs_.cend() && earlier->lineage != lineage) {
         // rows added by other rows of this run and not saved yet cannot be in what was read since:
         // they go after the rows read, before those added here
@@ -73,18 +108,28 @@ RecordsSession::Saving RecordsSession::save(RecordsFile &file, const QList<Recor
 
 void RecordsSession::forget_unsaved(const RecordsFile &file)
 {
-    jobs_.remove(file.path());
+    const auto job = jobs_.constFind(file.path());
+    if (job == jobs_.cend())
+        return;
+    // erased with the rest of the file's rows
+    if (spool_)
+        for (const QString &entry : job->spooled)
+            spool_->done(entry);
+    jobs_.erase(job);
 }
 
 RecordsSession::Saving RecordsSession::save_job(Job &job)
 {
-    const SaveResult result = job.file.save(job.rows, DataFileLock::moment_ms);
+    SaveResult result = job.file.save(job.rows, DataFileLock::moment_ms);
     const QString path = job.file.path();
     if (result.file.ok) {
         jobs_.remove(path);
+        saved(job);
         return {result, false};
     }
-    // kept, so that the rows go with the next save of the file even when their wait runs out
+    // kept, so that the rows go with the next save of the file even when their wait runs out, and in the spool,
+    // so that they are not lost when the program ends first
+    result.spooled = spool_unsaved(job);
     job.waiting = result.file.problem == FileProblem::busy;
     jobs_.insert(path, job);
     if (job.waiting)
@@ -127,14 +172,17 @@ void RecordsSession::lock_came(std::shared_ptr<DataFileLock> lock, const QString
             wait_for_next();
             return;
         }
-        if (later.result.file.ok)
+        if (later.result.file.ok) {
+            saved(*job);
             jobs_.erase(job);
-        else
+        } else {
             job->waiting = false;
+            later.result.spooled = spool_unsaved(*job);
+        }
         lock.reset();  // never held while the teacher reads a message
         Q_EMIT saved_later(later);
         if (!later.told && !later.result.file.ok)
-            Q_EMIT failure_untold(later.result.file.problem);
+            Q_EMIT failure_untold(later.result.file.problem, later.result.spooled);
     }
     wait_for_next();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/recordsfile.h"
+#include "records/spool.h"
 
 #include <QMap>
 #include <QObject>
@@ -38,13 +39,15 @@ struct LaterSave
 // again. The screen registry makes one and hands it to both screens.
 // Saves from the screens' thread wait for the lock only a moment; after that, a worker waits for it and the
 // save happens when it comes. Rows whose save did not happen are kept and go with the next save of their file
-// in this run.
+// in this run; with a spool, they also wait there from the moment their first save failed, so that they are saved
+// after the program has ended too (at the next start, or by another run's spool merge).
 class RecordsSession : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RecordsSession(DataFolder folder);
+    explicit RecordsSession(DataFolder folder, std::shared_ptr<Spool> spool = nullptr);
+    // Rows still not saved are left to the spool.
     ~RecordsSession() override;
 
     const DataFolder &folder() const { return folder_; }
@@ -72,8 +75,11 @@ public:
 Q_SIGNALS:
     // On the screens' thread, when a save that waited for the lock has ended, saved or not.
     void saved_later(const LaterSave &save);
-    // A save that waited ended without being saved, and no receiver of saved_later() told it.
-    void failure_untold(FileProblem problem);
+    // A save that waited ended without being saved, and no receiver of saved_later() told it; `spooled`: its rows
+    // wait in the spool.
+    void failure_untold(FileProblem problem, bool spooled);
+    // A records file of the data folder was saved: rows waiting in the spool may go now.
+    void folder_took_a_save();
 
 private:
     struct Job
@@ -82,12 +88,18 @@ private:
         QList<RecordRow> rows;
         int lineage = 0;
         bool waiting = true;  // false: its wait ran out, kept for the next save of the file
+        QStringList spooled;  // the spool's entries of its unsaved rows, in order
     };
+    // The rows of `job` not saved and not yet in the spool go there; true when all of them are there.
+    bool spool_unsaved(Job &job);
+    // The job's rows are saved: their spool entries go.
+    void saved(const Job &job);
     Saving save_job(Job &job);
     void wait_for_next();
     void lock_came(std::shared_ptr<DataFileLock> lock, const QString &path);
 
     DataFolder folder_;
+    std::shared_ptr<Spool> spool_;
     std::optional<StoredDrill> stored_;
     QMap<QString, Job> jobs_;  // by file path: rows not saved yet
     std::unique_ptr<LockWait> wait_;

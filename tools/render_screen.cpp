@@ -166,7 +166,7 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown option ") + option);
     }
 
-    register_all_screens(choose_data_folder(data_folder).folder);  // the exercises fill the catalogue here
+    register_all_screens(choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
     state.exercise_name = catalogue_entry(state.exercise_index).list_text;
     const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();

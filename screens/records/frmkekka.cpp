@@ -348,7 +348,7 @@ void frmkekka::saved_later(const LaterSave &save)
 void frmkekka::report_save(const SaveResult &result, bool name_given)
 {
     if (!result.file.ok)
-        message_ok(this, records_texts::save_failed(result.file.problem), records_texts::erase_title());
+        message_ok(this, records_texts::save_failed(result.file.problem, result.spooled), records_texts::erase_title());
     else if (result.reread)
         message_ok(this, records_texts::reread(name_given), records_texts::erase_title());
 }

@@ -34,9 +34,12 @@ inline QString refused_character() { return QStringLiteral("この文字はつ�
 // for the teacher: where to find the files to back them up
 inline QString folder_note(const QString &folder) { return QStringLiteral("成績の保存先：") + folder; }
 
-inline QString save_failed(FileProblem problem)
+// `spooled`: the result waits on this PC and is saved later by itself
+inline QString save_failed(FileProblem problem, bool spooled = false)
 {
-    return QStringLiteral("成績を保存できませんでした。\r") + file_texts::file_problem(problem);
+    return QStringLiteral("成績を保存できませんでした。\r") + file_texts::file_problem(problem)
+         + (spooled ? QStringLiteral("\r成績はこのパソコンに残してあり、保存できるようになると自動で保存されます。")
+                    : QString());
 }
 inline QString erase_failed(FileProblem problem)
 {

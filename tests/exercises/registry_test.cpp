@@ -84,8 +84,8 @@ void RegistryTest::entries()
 void RegistryTest::registering_again_keeps_each_entry_once()
 {
     ScreenTestEnv env;
-    register_all_screens(choose_data_folder().folder);
-    register_all_screens(choose_data_folder().folder);
+    register_all_screens(choose_data_folder().folder, account_spool_folder());
+    register_all_screens(choose_data_folder().folder, account_spool_folder());
     QCOMPARE(catalogue_size(), static_cast<int>(std::size(expected)));
     QCOMPARE(catalogue_entry(0).list_text, QString::fromUtf8(expected[0].list_text));
 }

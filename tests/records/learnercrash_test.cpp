@@ -1,6 +1,7 @@
 #include "records/learnerlist.h"
 
 #include "recordsfixtures.h"
+#include "support/killpoints.h"
 #include "support/learnerfiles.h"
 
 #include <QDateTime>
@@ -11,70 +12,9 @@
 #include <QTest>
 
 #include <csignal>
-#include <cstring>
-#include <dlfcn.h>
 #include <memory>
 
 using records_fixtures::run_in_child;
-
-// A copy of the program killed at a chosen step: this test program's own rename, unlink and fsync stand in
-// front of the C library's, and in the child raise SIGKILL just before or just after the chosen call.
-namespace {
-
-struct KillPoint
-{
-    const char *call = "";
-    int nth = 0;  // 0: none
-    bool after = false;
-};
-
-KillPoint armed;
-int calls_seen = 0;
-
-void reached(const char *call, bool after)
-{
-    if (armed.nth == 0 || std::strcmp(call, armed.call) != 0)
-        return;
-    if (!after)
-        ++calls_seen;
-    if (calls_seen == armed.nth && after == armed.after)
-        std::raise(SIGKILL);
-}
-
-template <typename Function>
-Function next_definition(const char *name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int rename(const char *from, const char *to)
-{
-    static const auto next = next_definition<int (*)(const char *, const char *)>("rename");
-    reached("rename", false);
-    const int result = next(from, to);
-    reached("rename", true);
-    return result;
-}
-
-extern "C" int unlink(const char *path)
-{
-    static const auto next = next_definition<int (*)(const char *)>("unlink");
-    reached("unlink", false);
-    const int result = next(path);
-    reached("unlink", true);
-    return result;
-}
-
-extern "C" int fsync(int fd)
-{
-    static const auto next = next_definition<int (*)(int)>("fsync");
-    reached("fsync", false);
-    const int result = next(fd);
-    reached("fsync", true);
-    return result;
-}
 
 namespace {
 
@@ -206,7 +146,7 @@ void LearnerCrashTest::killed_part_way()
     const int status = run_in_child([&] {
         LearnerList list(data());
         list.load_learners();
-        armed = {call_name.constData(), nth, after};
+        arm_kill_point({call_name.constData(), nth, after});
         const bool done = adding ? list.add_learner(jiro) == AddResult::added : list.delete_learner(0).ok;
         return done ? 0 : 1;
     });

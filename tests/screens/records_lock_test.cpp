@@ -132,7 +132,7 @@ void RecordsLockTest::lock_that_never_comes_is_told_and_the_row_kept()
     env.answer(MessageAnswer::ok);
     QVERIFY(end_drill_timed(3) < 1000);
     QTRY_COMPARE_WITH_TIMEOUT(env.boxes.size(), 1, 5'000);
-    QCOMPARE(env.boxes[0].text, records_texts::save_failed(FileProblem::busy));
+    QCOMPARE(env.boxes[0].text, records_texts::save_failed(FileProblem::busy, true));
     QVERIFY(rows_in(shared_file).isEmpty());
 
     QVERIFY(folder ? QDir().rmdir(lock) : QFile::remove(lock));

@@ -576,9 +576,10 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
     end_drill_with_records(QStringLiteral("たしざん"), 1);
     QCOMPARE(env.boxes.size(), 1);
-    // the teacher reads why in Japanese; the system's words went to the log
+    // the teacher reads why in Japanese, and that the result waits on this PC; the system's words went to the log
     QCOMPARE(env.boxes[0].text,
-             QStringLiteral("成績を保存できませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+             QStringLiteral("成績を保存できませんでした。\r成績のファイルかフォルダーに書きこむことができません。\r"
+                            "成績はこのパソコンに残してあり、保存できるようになると自動で保存されます。"));
     QVERIFY(QFileInfo(shared_file).isDir());
 
     // erasing fails the same way, is told, and the screen closes as after any erasing
@@ -611,7 +612,7 @@ void RecordsScreenTest::disk_full_is_told_as_such()
         end_drill_with_records(QStringLiteral("たしざん"), 4);
     }
     QCOMPARE(env.boxes.size(), 1);
-    QCOMPARE(env.boxes[0].text, QStringLiteral("成績を保存できませんでした。\rディスクがいっぱいです。"));
+    QCOMPARE(env.boxes[0].text, records_texts::save_failed(FileProblem::disk_full, true));
     QCOMPARE(file_bytes(shared_file), before);
 }
 

@@ -11,6 +11,7 @@
 #include "screens/title/frmhyosi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -35,7 +36,11 @@ QString &pinned_data_folder()
 void register_screens()
 {
     const QString &pinned = pinned_data_folder();
-    register_all_screens(pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned});
+    // a spool of its own for each: rows one test left waiting are never saved into the next test's files
+    static int registration = 0;
+    const QString spool = account_spool_folder() + QLatin1Char('-') + QString::number(++registration);
+    QDir(spool).removeRecursively();
+    register_all_screens(pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned}, spool);
 }
 
 // The next answer the test scripted for a dialog; a dialog it scripted none for fails the test and gets `none`.
