@@ -14,8 +14,9 @@
 #include "screens/title/frmhyosi.h"
 
 #include <memory>
+#include <optional>
 
-void register_all_screens(const DataFolder &data)
+void register_all_screens(const DataFolder &data, FolderState at_start, std::shared_ptr<FolderCheck> check)
 {
     ScreenOps &ops = screens();
     // one for the run: the score screen stores each drill's result in it, the records screen shows it from there
@@ -26,10 +27,22 @@ void register_all_screens(const DataFolder &data)
     });
     // every answer of every drill, records on or off
     set_answer_history(std::make_shared<HistoryWriter>(data));
-    ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
+    // a pupil comes back to the title screen after each drill: a folder mended meanwhile loses its note there
+    ops.register_screen(ScreenName::title, [check, known = std::optional<FolderState>(at_start)]() mutable {
+        const FolderState state = known ? *known : check->check();
+        known.reset();
+        return new frmhyosi(state);
+    });
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });
     ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
     ops.register_screen(ScreenName::progress, [data] { return new frmyousu(data); });
     register_exercises();
+}
+
+void register_all_screens(const DataFolder &data)
+{
+    auto check = std::make_shared<FolderCheck>(data);
+    const FolderState now = check->check();
+    register_all_screens(data, now, std::move(check));
 }

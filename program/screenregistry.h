@@ -1,7 +1,14 @@
 #pragma once
 
 #include "app/datafolder.h"
+#include "app/foldercheck.h"
+
+#include <memory>
 
 // Tells the screen operations how to make every screen of the program. The learner and progress screens get `data`;
-// the score and records screens share one RecordsSession on `data` for the run.
+// the score and records screens share one RecordsSession on `data` for the run. The title screen shows the folder
+// as start-up found it (`at_start`) at its first opening, and as `check` finds it again at each later one.
+void register_all_screens(const DataFolder &data, FolderState at_start, std::shared_ptr<FolderCheck> check);
+
+// The same with the folder checked now, for tools and tests that do not go through start-up.
 void register_all_screens(const DataFolder &data);

@@ -1,4 +1,6 @@
 #include "app/appstate.h"
+#include "app/drill.h"
+#include "app/foldercheck.h"
 #include "app/fonts.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
@@ -8,6 +10,7 @@
 #include "exercises/within10/within10screen.h"
 #include "kit/preparedpicture.h"
 #include "screens/title/frmhyosi.h"
+#include "support/contrast.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -20,7 +23,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,6 +53,23 @@ frmhyosi *start_afresh()
     app_state() = AppState{};
     load_settings(app_state());
     return open_title();
+}
+
+// Back from a drill, as a pupil comes: the title screen is made anew.
+frmhyosi *back_from_a_drill()
+{
+    Screen *exercise = start_from_title(0);
+    if (!exercise)
+        return nullptr;
+    back_to_title(exercise->screen_name());
+    settle();
+    return static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
+}
+
+bool has_folder_line(const frmhyosi *title)
+{
+    const auto *line = title->findChild<QLabel *>(QStringLiteral("lblkiroku"));
+    return line && line->isVisible();
 }
 
 QStringList visible_tab_chain(int steps)
@@ -83,6 +105,9 @@ private Q_SLOTS:
     void every_control_inside_the_window_on_a_5_4_display();
     void tab_order_and_focus();
     void menu_end_and_close_box_end_the_program();
+    void folder_line_goes_when_the_folder_is_mended();
+    void folder_line_covers_nothing_data();
+    void folder_line_covers_nothing();
 };
 
 void TitleTest::first_start_without_the_setting()
@@ -415,6 +440,63 @@ void TitleTest::every_control_inside_the_window_on_a_5_4_display()
     // the records button keeps its formula's size and top; only its left edge moves in
     QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
     QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());
+}
+
+// Looked at again each time the title screen comes back: the line goes once the folder works, and comes back when
+// it breaks again.
+void TitleTest::folder_line_goes_when_the_folder_is_mended()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString path = QDir(base.path()).filePath(QStringLiteral("class1"));
+    use_data_folder(path);
+    const auto unpin = qScopeGuard([] { use_data_folder(QString()); });
+    ScreenTestEnv env;
+    QVERIFY(has_folder_line(open_title()));
+    QVERIFY(QDir().mkdir(path));
+    frmhyosi *mended = back_from_a_drill();
+    QVERIFY(mended);
+    QVERIFY(!has_folder_line(mended));
+    QVERIFY(QDir().rmdir(path));
+    frmhyosi *broken = back_from_a_drill();
+    QVERIFY(broken);
+    QVERIFY(has_folder_line(broken));
+    QVERIFY(env.boxes.isEmpty());  // the teacher's message belongs to the start alone
+}
+
+void TitleTest::folder_line_covers_nothing_data()
+{
+    QTest::addColumn<QRect>("display");
+    for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768),
+                                QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()))) << display;
+}
+
+// Every button shown (records on): the line lies in the client area over no control, shows its whole text at the
+// screen's scale, and reads well on the pink.
+void TitleTest::folder_line_covers_nothing()
+{
+    QFETCH(QRect, display);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    use_data_folder(QDir(base.path()).filePath(QStringLiteral("not mounted")));
+    const auto unpin = qScopeGuard([] { use_data_folder(QString()); });
+    ScreenTestEnv env(display);
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    QVERIFY(has_folder_line(title));
+    const QLabel *line = title->lblkiroku;
+    verify_inside_client_area(title, {title->lblkiroku});
+    for (const QWidget *control : title->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != line && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(line->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(float(line->font().pointSizeF()), 14.0F * title->layout_scale());
+    const QRect room = line->contentsRect();
+    const QRect needed = QFontMetrics(line->font()).boundingRect(room, int(line->alignment()) | Qt::TextWordWrap,
+                                                                 line->text());
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 in %2").arg(needed.width()).arg(room.width())));
+    const double readable = readable_share(shown_under(line), QColor(0xFF, 0x80, 0x80));
+    QVERIFY2(readable >= 0.5, qPrintable(QString::number(readable)));
 }
 
 QTEST_MAIN(TitleTest)
