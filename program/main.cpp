@@ -55,6 +55,7 @@ int main(int argc, char *argv[])
     }
     register_all_screens(data.folder, folder_state, folder_check);
     start_program();
+    tell_folder_problem(data.folder, folder_state);
     const int code = QApplication::exec();
     screens().reset();
     return code;
