@@ -23,7 +23,7 @@ void register_all_screens(const DataFolder &data, FolderState at_start, std::sha
     const auto records = std::make_shared<RecordsSession>(data);
     // a save that waited for the lock and failed after its records screen was closed is told all the same
     QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem) {
-        message_ok(nullptr, records_texts::save_failed(problem), records_texts::erase_title());
+        message_for_pupil(nullptr, records_texts::save_failed(problem), records_texts::erase_title());
     });
     // every answer of every drill, records on or off
     set_answer_history(std::make_shared<HistoryWriter>(data));
