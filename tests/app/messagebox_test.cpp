@@ -141,7 +141,8 @@ void MessageBoxTest::pupil_box_grows_with_the_display()
             QCOMPARE(ok->text(), QStringLiteral("OK"));
             QVERIFY(!shown->wordWrap());
             QCOMPARE(shown->text().replace(QLatin1Char('\n'), gap), QString(text).replace(QLatin1Char('\r'), gap));
-            QVERIFY2(display.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+            QVERIFY2(display.contains(box->frameGeometry()),
+                     qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
         });
         message_for_pupil(nullptr, text, QStringLiteral("とるぽ１ねん"));
         QVERIFY(!QApplication::activeModalWidget());  // Enter answered it

@@ -168,20 +168,11 @@ void StartOptionsTest::folder_check()
     QFETCH(FolderState, state);
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    QString path = QDir(base.path()).filePath(QStringLiteral("class1"));
-    if (made == QLatin1String("file") || made == QLatin1String("under a file")) {
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
-        if (made == QLatin1String("under a file"))
-            path += QStringLiteral("/torupo");
-    } else if (!made.isEmpty()) {
-        QVERIFY(QDir().mkdir(path));
-    }
-    std::unique_ptr<ReadOnlyFolder> read_only;
-    if (made == QLatin1String("read-only")) {
-        read_only = std::make_unique<ReadOnlyFolder>(path);
-        if (!read_only->failure().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no read-only folder to be had: ") + read_only->failure()));
-    }
+    const MadeFolder folder = make_folder(QDir(base.path()).filePath(QStringLiteral("class1")), made);
+    QVERIFY(folder.made);
+    if (!folder.skip.isEmpty())
+        QSKIP(qPrintable(folder.skip));
+    const QString &path = folder.path;
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     const QStringList before = QDir(path).entryList(everything);
     QCOMPARE(FolderCheck(DataFolder{path}).check(), state);

@@ -481,22 +481,18 @@ void TitleTest::data_folder_at_start()
     QFETCH(QString, told);
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString path = QDir(base.path()).filePath(QStringLiteral("class1"));
-    if (made == QLatin1String("file"))
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
-    else if (!made.isEmpty())
-        QVERIFY(QDir().mkdir(path));
-    std::unique_ptr<ReadOnlyFolder> read_only;
-    if (made == QLatin1String("read-only")) {
-        read_only = std::make_unique<ReadOnlyFolder>(path);
-        if (!read_only->failure().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no read-only folder to be had: ") + read_only->failure()));
-    }
+    const bool hanging = made == QLatin1String("hanging");
+    const MadeFolder made_folder =
+        make_folder(QDir(base.path()).filePath(QStringLiteral("class1")), hanging ? QStringLiteral("folder") : made);
+    QVERIFY(made_folder.made);
+    if (!made_folder.skip.isEmpty())
+        QSKIP(qPrintable(made_folder.skip));
+    const QString &path = made_folder.path;
     // a mount whose server is gone: every look into it hangs until the test ends
     auto server_back = std::make_shared<std::binary_semaphore>(0);
     const auto release = qScopeGuard([server_back] { server_back->release(); });
     FolderProbe probe = probe_by_writing;
-    if (made == QLatin1String("hanging"))
+    if (hanging)
         probe = [server_back](const QString &) { return server_back->try_acquire_for(std::chrono::seconds(30)); };
 
     ScreenTestEnv env;
@@ -530,7 +526,8 @@ void TitleTest::data_folder_at_start()
     QVERIFY2(lines[3].contains(QStringLiteral("このまま使えます")) && lines[3].contains(QStringLiteral("このパソコン")),
              qPrintable(lines[3]));
     // polite: every sentence ends in the ます or です form
-    for (const QString &sentence : QStringList{lines[0], lines[2], lines[3]}.join(QString()).split(u'。', Qt::SkipEmptyParts))
+    const QString advice = lines[0] + lines[2] + lines[3];
+    for (const QString &sentence : advice.split(u'。', Qt::SkipEmptyParts))
         QVERIFY2(sentence.endsWith(QStringLiteral("ます")) || sentence.endsWith(QStringLiteral("ません"))
                      || sentence.endsWith(QStringLiteral("です")) || sentence.endsWith(QStringLiteral("ください")),
                  qPrintable(sentence));

@@ -67,3 +67,21 @@ ReadOnlyFolder::~ReadOnlyFolder()
     else
         ::chmod(native.constData(), 0755);
 }
+
+MadeFolder make_folder(const QString &path, const QString &what)
+{
+    MadeFolder folder{path, true, QString(), nullptr};
+    if (what == QLatin1String("file") || what == QLatin1String("under a file")) {
+        folder.made = QFile(path).open(QIODevice::WriteOnly);
+        if (what == QLatin1String("under a file"))
+            folder.path += QStringLiteral("/torupo");
+    } else if (!what.isEmpty()) {
+        folder.made = QDir().mkdir(path);
+    }
+    if (folder.made && what == QLatin1String("read-only")) {
+        folder.read_only = std::make_unique<ReadOnlyFolder>(path);
+        if (!folder.read_only->failure().isEmpty())
+            folder.skip = QStringLiteral("no read-only folder to be had: ") + folder.read_only->failure();
+    }
+    return folder;
+}
