@@ -38,8 +38,6 @@ public:
     explicit FolderCheck(DataFolder folder, FolderProbe probe = probe_by_writing,
                          std::chrono::milliseconds wait = answer_wait);
 
-    const DataFolder &folder() const { return folder_; }
-
     FolderState check();
 
 private:

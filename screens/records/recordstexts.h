@@ -24,7 +24,7 @@ inline QString grid_format()
     return QStringLiteral("^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   ");
 }
 inline QString row_label(int row) { return QString::number(row) + QStringLiteral("回目"); }
-// A pupil meets this and the saving texts below after a drill: hiragana, in message_for_pupil.
+// A pupil meets this, save_failed and reread after a drill: hiragana, shown by message_for_pupil.
 inline QString full_text()
 {
     return QStringLiteral("これいじょう　せいせきを　のこせないよ。\rせんせいに　いままでの　せいせきを　けして　もらってね。");
