@@ -46,6 +46,11 @@ int fifths_font(int client_height, int figure, int divisor)
     return client_height * figure / divisor;
 }
 
+int pupil_text_points(int client_height)
+{
+    return fifths_font(client_height, 14, reference_client_height);
+}
+
 qint16 to_pixels(double value)
 {
     return clamp16(std::nearbyint(value));

@@ -24,5 +24,8 @@ int small_unit(int height_unit);
 // floor(client height × figure ÷ divisor), the fonts of the fifths-of-the-height screens
 int fifths_font(int client_height, int figure, int divisor);
 
+// The points of the texts a pupil reads on buttons and in message boxes: the score screen's buttons, 14 at 569.
+int pupil_text_points(int client_height);
+
 // a fractional pixel value as the 16-bit integer a control is placed at (nearest, halves to even)
 qint16 to_pixels(double value);

@@ -1,7 +1,16 @@
 #include "app/messagebox.h"
 
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/look.h"
+#include "app/screenlayout.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -11,10 +20,67 @@ MessageResponder &responder()
     return installed;
 }
 
+// The lines of a pupil's text, each broken where it is wider than `room` at the wide spaces between its phrases
+// only: a word cut in two is hard to read at six. A phrase wider than the room stays whole.
+QString break_between_phrases(const QString &text, const QFontMetrics &metrics, int room)
+{
+    const QChar gap(0x3000);
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\r'))) {
+        QString shown;
+        for (const QString &phrase : line.split(gap)) {
+            const QString longer = shown.isEmpty() ? phrase : shown + gap + phrase;
+            if (!shown.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << shown;
+                shown = phrase;
+            } else {
+                shown = longer;
+            }
+        }
+        lines << shown;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The pupil's box: QMessageBox keeps itself under 1000 pixels wide whatever its font, so a large text would stand
+// in a narrow column, cut anywhere.
+void show_pupil_box(QWidget *parent, const MessageRequest &request)
+{
+    QDialog box(parent);
+    box.setWindowTitle(request.title);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    fill_background(&box, QColor(0xFF, 0xFF, 0xE0));
+    const QFont font = gothic(request.points);
+    const QFontMetrics metrics(font);
+    auto *text = named(new QLabel(&box), QStringLiteral("lblmessage"));
+    text->setFont(font);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(break_between_phrases(request.text, metrics, display_geometry().width() * 3 / 4));
+    auto *ok = named(new QPushButton(QStringLiteral("OK"), &box), QStringLiteral("cmdok"));
+    ok->setFont(gothic(request.points, true));
+    ok->setMinimumSize(4 * metrics.height(), metrics.height() * 3 / 2);
+    colour_button(ok, QColor(0x00, 0xFF, 0x00));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    auto *column = new QVBoxLayout(&box);
+    const int room = metrics.height();
+    column->setContentsMargins(room, room, room, room);
+    column->setSpacing(room);
+    column->addWidget(text);
+    column->addWidget(ok, 0, Qt::AlignCenter);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    place_over(&box, parent);
+    box.exec();
+}
+
 MessageAnswer show_box(QWidget *parent, const MessageRequest &request)
 {
     if (responder())
         return responder()(request);
+    if (request.points > 0) {
+        show_pupil_box(parent, request);
+        return MessageAnswer::ok;
+    }
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
     QString text = request.text;
@@ -41,6 +107,13 @@ MessageAnswer show_box(QWidget *parent, const MessageRequest &request)
 void message_ok(QWidget *parent, const QString &text, const QString &title)
 {
     show_box(parent, {text, title, MessageButtons::ok});
+}
+
+void message_for_pupil(QWidget *parent, const QString &text, const QString &title)
+{
+    // the display's height, not a client area's: at least the size of any screen's button texts
+    show_box(parent, {text, title, MessageButtons::ok, MessageAnswer::ok,
+                      pupil_text_points(display_geometry().height())});
 }
 
 bool ask_yes_no(QWidget *parent, const QString &text, const QString &title)

@@ -17,9 +17,13 @@ struct MessageRequest
     QString title;
     MessageButtons buttons;
     MessageAnswer default_answer = MessageAnswer::ok;  // the button Enter presses: ok, yes or no
+    int points = 0;  // a pupil's box: the size of its text and its button; 0: a plain box, the desktop's size
 };
 
 void message_ok(QWidget *parent, const QString &text, const QString &title);
+// A box a pupil may meet, in hiragana: its text as large as the screens' buttons on this display (the desktop's
+// size is made for adults and is tiny on a large display).
+void message_for_pupil(QWidget *parent, const QString &text, const QString &title);
 bool ask_yes_no(QWidget *parent, const QString &text, const QString &title);  // true on はい; Enter is はい
 // For a question whose はい destroys data: Enter and Esc both answer いいえ. True on はい.
 bool ask_before_destroying(QWidget *parent, const QString &text, const QString &title);

@@ -13,8 +13,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 PinResponder &responder()
@@ -43,20 +41,6 @@ QPushButton *big_button(const QString &caption, QColor fill, QWidget *parent)
     button->setMinimumSize(200, 64);
     colour_button(button, fill);
     return button;
-}
-
-// Over the middle of the window that asks, inside the display the screens fill.
-void place_over(QDialog &dialog, const QWidget *parent)
-{
-    dialog.adjustSize();
-    const QRect display = display_geometry();
-    QRect placed(QPoint(), dialog.frameGeometry().size());
-    placed.moveCenter(parent ? parent->window()->frameGeometry().center() : display.center());
-    placed.moveLeft(
-        std::clamp(placed.left(), display.left(), std::max(display.left(), display.right() - placed.width())));
-    placed.moveTop(
-        std::clamp(placed.top(), display.top(), std::max(display.top(), display.bottom() - placed.height())));
-    dialog.move(placed.topLeft());
 }
 
 } // namespace
@@ -132,7 +116,7 @@ std::optional<QString> ask_pin(QWidget *parent, PinQuestion question)
     if (responder())
         return responder()(question);
     PinDialog dialog(parent, question);
-    place_over(dialog, parent);
+    place_over(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted || !pin_is_well_formed(dialog.pin()))
         return std::nullopt;
     return dialog.pin();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -272,6 +273,19 @@ void center_on_screen(QWidget *window)
     const int outer_height = window->height() + m.top() + m.bottom();
     window->move(display.left() + (display.width() - outer_width) / 2,
                  display.top() + (display.height() - outer_height) / 2);
+}
+
+void place_over(QWidget *dialog, const QWidget *parent)
+{
+    dialog->adjustSize();
+    const QRect display = display_geometry();
+    QRect placed(QPoint(), dialog->frameGeometry().size());
+    placed.moveCenter(parent ? parent->window()->frameGeometry().center() : display.center());
+    placed.moveLeft(
+        std::clamp(placed.left(), display.left(), std::max(display.left(), display.right() - placed.width())));
+    placed.moveTop(
+        std::clamp(placed.top(), display.top(), std::max(display.top(), display.bottom() - placed.height())));
+    dialog->move(placed.topLeft());
 }
 
 QSize client_size(const QMainWindow *window)

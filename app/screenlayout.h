@@ -35,6 +35,9 @@ void size_and_center(QWidget *window, QSize outer);
 // Client area (below the menu bar) of `client` pixels, the frame and menu bar around it, centred on the display.
 void size_client_and_center(QMainWindow *window, QSize client);
 void center_on_screen(QWidget *window);
+// A dialog at its own size over the middle of the window that asks (`parent`, or none: the display), kept inside
+// the display the screens fill.
+void place_over(QWidget *dialog, const QWidget *parent);
 
 // Inside the frame, title bar and menu bar: for a main window, its central widget's area.
 QSize client_size(const QMainWindow *window);

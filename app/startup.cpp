@@ -3,7 +3,10 @@
 #include "app/appstate.h"
 #include "app/cues.h"
 #include "app/fonts.h"
+#include "app/foldertexts.h"
 #include "app/look.h"
+#include "app/messagebox.h"
+#include "app/screen.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
@@ -14,10 +17,32 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <filesystem>
 
 Q_LOGGING_CATEGORY(startup_log, "torupo.startup")
+
+namespace {
+
+const char *log_words(FolderState state)
+{
+    switch (state) {
+    case FolderState::missing:
+        return "is missing";
+    case FolderState::not_a_folder:
+        return "is not a folder";
+    case FolderState::not_writable:
+        return "cannot be written";
+    case FolderState::unreachable:
+        return "does not answer";
+    case FolderState::usable:
+        break;
+    }
+    return "is usable";
+}
+
+} // namespace
 
 QString program_folder()
 {
@@ -57,4 +82,14 @@ void start_program()
     map_font_faces();
     use_program_style();
     screens().open(ScreenName::title);
+}
+
+void tell_folder_problem(const DataFolder &folder, FolderState state)
+{
+    if (state == FolderState::usable)
+        return;
+    const QString text = folder_texts::teacher_message(state, QDir::toNativeSeparators(folder.path));
+    qCWarning(startup_log).noquote() << "the data folder" << folder.path << log_words(state);
+    // over the title screen once it is shown, rather than alone before it
+    QTimer::singleShot(0, [text] { message_ok(screens().loaded(ScreenName::title), text, folder_texts::title()); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/datafolder.h"
+#include "app/foldercheck.h"
 
 #include <QString>
 
@@ -18,3 +19,7 @@ QString cue_folder();
 // Reads the setting and opens the title screen; the screens are registered first, with the data folder.
 // Needs the QApplication; call before any widget exists.
 void start_program();
+
+// For a data folder start-up found unusable: tells the teacher in a message box over the title screen, once control
+// is back in the event loop, what is wrong, where, and what to do; and the log. Nothing for a usable one.
+void tell_folder_problem(const DataFolder &folder, FolderState state);

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/foldercheck.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "platform/fontthread.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -42,12 +44,18 @@ int main(int argc, char *argv[])
     // The screen operations end the program when no screen is left, hidden records screen or not.
     QApplication::setQuitOnLastWindowClosed(false);
     const DataFolderChoice data = choose_data_folder(line.data_folder);
-    if (data.source == DataFolderSource::user)
-        copy_earlier_data_files(program_folder(), data.folder);
-    // what a copy that died while writing left behind, before any screen reads the files
-    LearnerList::tidy_files(data.folder);
-    register_all_screens(data.folder, account_spool_folder());
+    // before anything else touches the folder: on a server that is gone, that would hold the start for minutes
+    auto folder_check = std::make_shared<FolderCheck>(data.folder);
+    const FolderState folder_state = folder_check->check();
+    if (folder_state == FolderState::usable) {
+        if (data.source == DataFolderSource::user)
+            copy_earlier_data_files(program_folder(), data.folder);
+        // what a copy that died while writing left behind, before any screen reads the files
+        LearnerList::tidy_files(data.folder);
+    }
+    register_all_screens(data.folder, account_spool_folder(), folder_state, folder_check);
     start_program();
+    tell_folder_problem(data.folder, folder_state);
     const int code = QApplication::exec();
     screens().reset();
     return code;

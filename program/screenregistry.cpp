@@ -16,13 +16,15 @@
 #include <QDir>
 
 #include <memory>
+#include <optional>
 
 QString account_spool_folder()
 {
     return spool_folder_of(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
 }
 
-void register_all_screens(const DataFolder &data, const QString &spool_folder)
+void register_all_screens(const DataFolder &data, const QString &spool_folder, FolderState at_start,
+                          std::shared_ptr<FolderCheck> check)
 {
     ScreenOps &ops = screens();
     const auto spool = std::make_shared<Spool>(spool_folder);
@@ -30,7 +32,7 @@ void register_all_screens(const DataFolder &data, const QString &spool_folder)
     const auto records = std::make_shared<RecordsSession>(data, spool);
     // a save that waited for the lock and failed after its records screen was closed is told all the same
     QObject::connect(records.get(), &RecordsSession::failure_untold, [](FileProblem problem, bool spooled) {
-        message_ok(nullptr, records_texts::save_failed(problem, spooled), records_texts::erase_title());
+        message_for_pupil(nullptr, records_texts::save_failed(problem, spooled), records_texts::erase_title());
     });
     // every answer of every drill, records on or off; its thread also saves what waits in the spool
     const auto history = std::make_shared<HistoryWriter>(data, spool);
@@ -39,10 +41,22 @@ void register_all_screens(const DataFolder &data, const QString &spool_folder)
         if (const auto writer = weak.lock())
             writer->merge_spool_soon();
     });
-    ops.register_screen(ScreenName::title, [] { return new frmhyosi; });
+    // a pupil comes back to the title screen after each drill: a folder mended meanwhile loses its note there
+    ops.register_screen(ScreenName::title, [check, known = std::optional<FolderState>(at_start)]() mutable {
+        const FolderState state = known ? *known : check->check();
+        known.reset();
+        return new frmhyosi(state);
+    });
     ops.register_screen(ScreenName::score, [records] { return new frmtokuten(records); });
     ops.register_screen(ScreenName::records, [records] { return new frmkekka(records); });
     ops.register_screen(ScreenName::learners, [data] { return new frmsiyousya(data); });
     ops.register_screen(ScreenName::progress, [data] { return new frmyousu(data); });
     register_exercises();
+}
+
+void register_all_screens(const DataFolder &data, const QString &spool)
+{
+    auto check = std::make_shared<FolderCheck>(data);
+    const FolderState now = check->check();
+    register_all_screens(data, spool, now, std::move(check));
 }

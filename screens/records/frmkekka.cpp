@@ -283,7 +283,7 @@ void frmkekka::set_up_grid()
 void frmkekka::activate_actions()
 {
     if (rows_.size() > saved_rows_limit)
-        message_ok(this, records_texts::full_text(), records_texts::full_title());
+        message_for_pupil(this, records_texts::full_text(), records_texts::full_title());
 }
 
 void frmkekka::ok_steps()
@@ -348,7 +348,8 @@ void frmkekka::saved_later(const LaterSave &save)
 void frmkekka::report_save(const SaveResult &result, bool name_given)
 {
     if (!result.file.ok)
-        message_ok(this, records_texts::save_failed(result.file.problem, result.spooled), records_texts::erase_title());
+        message_for_pupil(this, records_texts::save_failed(result.file.problem, result.spooled),
+                          records_texts::erase_title());
     else if (result.reread)
-        message_ok(this, records_texts::reread(name_given), records_texts::erase_title());
+        message_for_pupil(this, records_texts::reread(name_given), records_texts::erase_title());
 }

@@ -24,7 +24,11 @@ inline QString grid_format()
     return QStringLiteral("^回　数　|^　　名　　　　前　　　|^学習した日 |^学  年  |^    学 習 し た 内 容 　　   |>得　点   ");
 }
 inline QString row_label(int row) { return QString::number(row) + QStringLiteral("回目"); }
-inline QString full_text() { return QStringLiteral("これ以上成績を保存できません。\r今までの成績を消してね。"); }
+// A pupil meets this, save_failed and reread after a drill: hiragana, shown by message_for_pupil.
+inline QString full_text()
+{
+    return QStringLiteral("これいじょう　せいせきを　のこせないよ。\rせんせいに　いままでの　せいせきを　けして　もらってね。");
+}
 inline QString full_title() { return QStringLiteral("いっぱいだよ"); }
 inline QString help_text() { return QStringLiteral("成績は１００回まで記録できます\r成績を部分的に消すことはできません。"); }
 inline QString help_title() { return QStringLiteral("成績について"); }
@@ -34,12 +38,32 @@ inline QString refused_character() { return QStringLiteral("この文字はつ�
 // for the teacher: where to find the files to back them up
 inline QString folder_note(const QString &folder) { return QStringLiteral("成績の保存先：") + folder; }
 
-// `spooled`: the result waits on this PC and is saved later by itself
+// Why, in words a pupil reads out to the teacher; a busy file is saved with the next save, so that needs nobody.
+inline QString pupil_file_problem(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::busy:
+        return QStringLiteral("ほかの　ひとが　つかって　いたからだよ。\rつぎに　のこす　ときに　いっしょに　のこすね。");
+    case FileProblem::disk_full:
+        return QStringLiteral("きろくする　ところが　いっぱいだよ。\rせんせいに　おしえてね。");
+    case FileProblem::not_permitted:
+        return QStringLiteral("せいせきの　ばしょに　かきこめないよ。\rせんせいに　おしえてね。");
+    case FileProblem::no_converter:
+        return QStringLiteral("ここでは　せいせきの　もじが　かけないよ。\rせんせいに　おしえてね。");
+    case FileProblem::none:
+    case FileProblem::other:
+        break;
+    }
+    return QStringLiteral("せんせいに　おしえてね。");
+}
+// `spooled`: the result waits on this PC and is saved later by itself; only what a busy file is not needs the
+// teacher then.
 inline QString save_failed(FileProblem problem, bool spooled = false)
 {
-    return QStringLiteral("成績を保存できませんでした。\r") + file_texts::file_problem(problem)
-         + (spooled ? QStringLiteral("\r成績はこのパソコンに残してあり、保存できるようになると自動で保存されます。")
-                    : QString());
+    if (!spooled)
+        return QStringLiteral("せいせきを　のこせなかったよ。\r") + pupil_file_problem(problem);
+    return QStringLiteral("いまは　せいせきを　のこせなかったよ。\rこの　パソコンに　とって　おいて、あとで　のこすね。")
+         + (problem == FileProblem::busy ? QString() : QStringLiteral("\rせんせいに　おしえてね。"));
 }
 inline QString erase_failed(FileProblem problem)
 {
@@ -47,8 +71,8 @@ inline QString erase_failed(FileProblem problem)
 }
 inline QString reread(bool name_dropped)
 {
-    return QStringLiteral("ほかのトルポで成績が書きかえられたので、成績を読みなおしました。")
-           + (name_dropped ? QStringLiteral("\r書いた名前は保存されていません。") : QString());
+    return QStringLiteral("べつの　ところで　せいせきが　かきかえられたので、よみなおしたよ。")
+           + (name_dropped ? QStringLiteral("\rかいた　なまえは　のこせなかったよ。") : QString());
 }
 
 } // namespace records_texts

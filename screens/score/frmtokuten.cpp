@@ -110,7 +110,7 @@ void frmtokuten::place_controls()
     place_fractional(Command2, Command1->x(), 4.25 * u, 2 * u, 0.25 * u);
     place_fractional(Command3, Command1->x(), 4.5 * u, 2 * u, 0.25 * u);
     for (QPushButton *button : {Command1, Command2, Command3})
-        set_point_size(button, fifths_font(h, 14, 569));
+        set_point_size(button, pupil_text_points(h));
     set_point_size(Label1, fifths_font(h, 60, 579));
     set_point_size(Label2, fifths_font(h, 120, 579));
     set_point_size(Label3, fifths_font(h, 40, 579));

@@ -35,6 +35,8 @@ constexpr Design picerabu_design{50, 360, 180, 75, 0};
 constexpr Design cmdgakusyusya_design{50, 450, 150, 50, 16};
 constexpr Design op1_design{10, 5, 160, 30, 13};
 constexpr Design op2_design{10, 37, 160, 30, 13};
+// the free band under the buttons, across their width
+constexpr Design lblkiroku_design{50, 512, 700, 44, 14};
 
 } // namespace
 
@@ -44,12 +46,14 @@ QString &frmhyosi::credit_keys()
     return keys;
 }
 
-frmhyosi::frmhyosi() : Screen(ScreenName::title)
+frmhyosi::frmhyosi(FolderState data_folder) : Screen(ScreenName::title)
 {
     setWindowTitle(title_texts::caption());
     make_controls();
     make_menus();
     place_controls();
+    if (data_folder != FolderState::usable)
+        add_folder_note();
     fill_list();
     AppState &state = app_state();
     op1->setChecked(true);
@@ -173,6 +177,18 @@ void frmhyosi::place_controls()
     for (QWidget *control :
          std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
         keep_inside(control, client_size(this));
+}
+
+void frmhyosi::add_folder_note()
+{
+    // made only when needed: a start with a usable folder asks for no font size more. Navy, as the heading's blue
+    // reads at only 3.5:1 on the pink.
+    lblkiroku = transparent_label(centralWidget(), QStringLiteral("lblkiroku"), QColor(0x00, 0x00, 0x80), true);
+    lblkiroku->setText(title_texts::records_not_kept());
+    place(lblkiroku, lblkiroku_design, layout_scale_);
+    size_font(lblkiroku, lblkiroku_design, layout_scale_);
+    keep_inside(lblkiroku, client_size(this));
+    wrap_to_fit(lblkiroku);  // a narrow display: two lines rather than lost ends
 }
 
 void frmhyosi::fill_list()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foldercheck.h"
 #include "app/screen.h"
 
 class PreparedPicture;
@@ -9,13 +10,14 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-// The title screen: pick an exercise, switch sound and the records table, start.
+// The title screen: pick an exercise, switch sound and the records table, start; and a line for the pupil while the
+// data folder (`data_folder`, as last checked) cannot take the records.
 class frmhyosi : public Screen
 {
     Q_OBJECT
 
 public:
-    frmhyosi();
+    explicit frmhyosi(FolderState data_folder);
 
     float layout_scale() const { return layout_scale_; }
 
@@ -31,6 +33,7 @@ public:
     QListWidget *List1 = nullptr;
     PreparedPicture *imghyosi = nullptr;
     QLabel *lbl1 = nullptr;
+    QLabel *lblkiroku = nullptr;  // under the buttons while the records cannot be kept; made only then
     QAction *mnuend = nullptr;
     QAction *mnuonsiyou = nullptr;
     QAction *mnunosiyou = nullptr;
@@ -42,6 +45,7 @@ private:
     void make_controls();
     void make_menus();
     void place_controls();
+    void add_folder_note();
     void fill_list();
     void show_records_state();
     void start_exercise();

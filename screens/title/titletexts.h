@@ -13,6 +13,8 @@ inline QString sound_off() { return QStringLiteral("おとがならない"); }
 inline QString sound_on() { return QStringLiteral("おとがなる"); }
 inline QString start() { return QStringLiteral("がくしゅうをはじめる"); }
 inline QString choose() { return QStringLiteral("がくしゅうすることをえらんでね"); }
+// while the data folder cannot take the records
+inline QString records_not_kept() { return QStringLiteral("せいせきを　のこす　ばしょが　つかえないよ。せんせいに　おしえてね。"); }
 inline QString file_menu() { return QStringLiteral("えらぶ(&F)"); }
 inline QString end_item() { return QStringLiteral("おわる(&X)"); }
 inline QString records_menu() { return QStringLiteral("成績表の使用"); }

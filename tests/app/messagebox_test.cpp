@@ -1,4 +1,5 @@
 #include "app/messagebox.h"
+#include "app/screenlayout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void ok_box();
     void keys_answer_the_default_data();
     void keys_answer_the_default();
+    void pupil_box_grows_with_the_display();
 };
 
 void MessageBoxTest::yes_no_box_data()
@@ -115,6 +117,40 @@ void MessageBoxTest::keys_answer_the_default()
     QCOMPARE(answer, yes);
     // the keyboard starts on the default button, so Enter on the focused button answers the same
     QCOMPARE(focused, destroys_data ? QStringLiteral("いいえ") : QStringLiteral("はい"));
+}
+
+// A pupil's box shows its text and its button at its size, which follows the display (the desktop's own size,
+// made for adults, would be a speck on a large one), breaks its lines between phrases only, and stays on the display.
+void MessageBoxTest::pupil_box_grows_with_the_display()
+{
+    const QChar gap(0x3000);
+    const QString text = QStringLiteral("せいせきを　のこせなかったよ。\rほかの　ひとが　つかって　いたからだよ。\r"
+                                        "つぎに　のこす　ときに　いっしょに　のこすね。");
+    QList<int> text_points;
+    for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 3840, 2160)}) {
+        set_display_override(display);
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            const auto *shown = box->findChild<QLabel *>(QStringLiteral("lblmessage"));
+            const auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdok"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(shown && ok);
+            text_points << shown->font().pointSize();
+            QCOMPARE(ok->font().pointSize(), shown->font().pointSize());
+            QCOMPARE(ok->text(), QStringLiteral("OK"));
+            QVERIFY(!shown->wordWrap());
+            QCOMPARE(shown->text().replace(QLatin1Char('\n'), gap), QString(text).replace(QLatin1Char('\r'), gap));
+            QVERIFY2(display.contains(box->frameGeometry()),
+                     qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+        });
+        message_for_pupil(nullptr, text, QStringLiteral("とるぽ１ねん"));
+        QVERIFY(!QApplication::activeModalWidget());  // Enter answered it
+    }
+    set_display_override(std::nullopt);
+    QCOMPARE(text_points.size(), 2);
+    QVERIFY2(text_points[0] > QApplication::font().pointSize(), qPrintable(QString::number(text_points[0])));
+    QVERIFY2(text_points[1] >= text_points[0] * 2.5, qPrintable(QString::number(text_points[1])));
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -1,6 +1,8 @@
 #include "app/commandline.h"
 #include "app/datafolder.h"
+#include "app/foldercheck.h"
 #include "app/startup.h"
+#include "support/readonlyfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,9 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
+#include <semaphore>
 #include <sys/stat.h>
 
-// What the command line asks, which data folder start-up takes and where the cue files are read from.
+// What the command line asks, which data folder start-up takes, whether it can be written, and where the cue files
+// are read from.
 class StartOptionsTest : public QObject
 {
     Q_OBJECT
@@ -21,6 +27,9 @@ private Q_SLOTS:
     void data_folder_choice_data();
     void data_folder_choice();
     void user_folder_is_made_and_a_given_one_is_not();
+    void folder_check_data();
+    void folder_check();
+    void folder_that_does_not_answer_holds_nothing();
     void cue_folder_data();
     void cue_folder();
 };
@@ -151,6 +160,70 @@ void StartOptionsTest::user_folder_is_made_and_a_given_one_is_not()
     QCOMPARE(given.source, DataFolderSource::option);
     QCOMPARE(given.folder.path, absent);
     QVERIFY(!QDir(absent).exists());
+}
+
+void StartOptionsTest::folder_check_data()
+{
+    QTest::addColumn<QString>("made");  // what stands at the data folder's path
+    QTest::addColumn<FolderState>("state");
+    QTest::newRow("a folder") << QStringLiteral("folder") << FolderState::usable;
+    QTest::newRow("nothing") << QString() << FolderState::missing;
+    QTest::newRow("under a file") << QStringLiteral("under a file") << FolderState::missing;
+    QTest::newRow("a file") << QStringLiteral("file") << FolderState::not_a_folder;
+    QTest::newRow("a read-only folder") << QStringLiteral("read-only") << FolderState::not_writable;
+}
+
+// The real probe on real folders; it leaves nothing behind.
+void StartOptionsTest::folder_check()
+{
+    QFETCH(QString, made);
+    QFETCH(FolderState, state);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const MadeFolder folder = make_folder(QDir(base.path()).filePath(QStringLiteral("class1")), made);
+    QVERIFY(folder.made);
+    if (!folder.skip.isEmpty())
+        QSKIP(qPrintable(folder.skip));
+    const QString &path = folder.path;
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList before = QDir(path).entryList(everything);
+    QCOMPARE(FolderCheck(DataFolder{path}).check(), state);
+    QCOMPARE(QDir(path).entryList(everything), before);
+}
+
+// A server that is gone: the check comes back unanswered instead of waiting with it, starts no second look while
+// the first still hangs, and looks again once that has ended.
+void StartOptionsTest::folder_that_does_not_answer_holds_nothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    struct Server
+    {
+        std::binary_semaphore back{0};
+        std::atomic<int> looks{0};
+        std::atomic<bool> answered{false};
+    };
+    auto server = std::make_shared<Server>();
+    FolderCheck check(
+        DataFolder{folder.path()},
+        [server](const QString &path) {
+            if (server->looks++ > 0)
+                return probe_by_writing(path);
+            // the first look hangs until the server is back; bounded, so that a check that waits for it fails
+            // the test instead of hanging it
+            const bool came_back = server->back.try_acquire_for(std::chrono::seconds(30));
+            server->answered = true;
+            return came_back && probe_by_writing(path);
+        },
+        std::chrono::milliseconds(50));
+    QCOMPARE(check.check(), FolderState::unreachable);
+    QCOMPARE(check.check(), FolderState::unreachable);
+    QVERIFY(!server->answered);
+    QCOMPARE(server->looks.load(), 1);
+
+    server->back.release();
+    QTRY_VERIFY(server->answered);
+    QTRY_COMPARE(check.check(), FolderState::usable);
 }
 
 void StartOptionsTest::cue_folder_data()

@@ -133,6 +133,9 @@ void RecordsLockTest::lock_that_never_comes_is_told_and_the_row_kept()
     QVERIFY(end_drill_timed(3) < 1000);
     QTRY_COMPARE_WITH_TIMEOUT(env.boxes.size(), 1, 5'000);
     QCOMPARE(env.boxes[0].text, records_texts::save_failed(FileProblem::busy, true));
+    // however late it comes, the pupil's box is as large as the score screen's buttons
+    const auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(env.boxes[0].points >= score->Command1->font().pointSizeF());
     QVERIFY(rows_in(shared_file).isEmpty());
 
     QVERIFY(folder ? QDir().rmdir(lock) : QFile::remove(lock));

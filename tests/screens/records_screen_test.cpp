@@ -150,6 +150,8 @@ private Q_SLOTS:
     void ok_keeps_a_row_another_copy_added();
     void ok_after_another_copy_erased_reads_again_and_says_so();
     void failed_save_is_reported_and_keeps_the_file();
+    void failed_save_is_told_at_the_screens_size_data();
+    void failed_save_is_told_at_the_screens_size();
     void disk_full_is_told_as_such();
     void title_button_only_reads();
     void foot_shows_the_data_folder_data();
@@ -414,7 +416,8 @@ void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
     }
     QCOMPARE(env.boxes.size(), 2);
     QCOMPARE(env.boxes[1].title, QStringLiteral("いっぱいだよ"));
-    QCOMPARE(env.boxes[1].text, QStringLiteral("これ以上成績を保存できません。\r今までの成績を消してね。"));
+    QCOMPARE(env.boxes[1].text, QStringLiteral("これいじょう　せいせきを　のこせないよ。\r"
+                                               "せんせいに　いままでの　せいせきを　けして　もらってね。"));
     QCOMPARE(file_bytes(shared_file), before);
 }
 
@@ -563,8 +566,8 @@ void RecordsScreenTest::ok_after_another_copy_erased_reads_again_and_says_so()
     });
     QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
     QCOMPARE(env.boxes.size(), 1);
-    QCOMPARE(env.boxes[0].text, QStringLiteral("ほかのトルポで成績が書きかえられたので、成績を読みなおしました。\r"
-                                               "書いた名前は保存されていません。"));
+    QCOMPARE(env.boxes[0].text, QStringLiteral("べつの　ところで　せいせきが　かきかえられたので、よみなおしたよ。\r"
+                                               "かいた　なまえは　のこせなかったよ。"));
 }
 
 void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
@@ -576,10 +579,11 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
     end_drill_with_records(QStringLiteral("たしざん"), 1);
     QCOMPARE(env.boxes.size(), 1);
-    // the teacher reads why in Japanese, and that the result waits on this PC; the system's words went to the log
-    QCOMPARE(env.boxes[0].text,
-             QStringLiteral("成績を保存できませんでした。\r成績のファイルかフォルダーに書きこむことができません。\r"
-                            "成績はこのパソコンに残してあり、保存できるようになると自動で保存されます。"));
+    // the pupil reads it in hiragana, that the result waits on this PC, and fetches the teacher; the system's words
+    // went to the log
+    QCOMPARE(env.boxes[0].text, QStringLiteral("いまは　せいせきを　のこせなかったよ。\r"
+                                               "この　パソコンに　とって　おいて、あとで　のこすね。\r"
+                                               "せんせいに　おしえてね。"));
     QVERIFY(QFileInfo(shared_file).isDir());
 
     // erasing fails the same way, is told, and the screen closes as after any erasing
@@ -593,10 +597,37 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
     QCOMPARE(env.boxes.size(), 3);
     QCOMPARE(env.boxes[2].text,
              QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
+    QCOMPARE(env.boxes[2].points, 0);  // erasing is the teacher's: kanji, at the desktop's size
     QVERIFY(!app_state().result_pending);  // a failed erase still drops the pending result
     QCOMPARE(app_state().record_count, qint16(0));
     settle();
     QVERIFY(!records_screen());
+}
+
+void RecordsScreenTest::failed_save_is_told_at_the_screens_size_data()
+{
+    QTest::addColumn<QRect>("display");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+    QTest::newRow("3840x2160") << QRect(0, 0, 3840, 2160);
+}
+
+// The box a pupil gets after a drill is no smaller than the score screen's buttons, on a small display and a large.
+void RecordsScreenTest::failed_save_is_told_at_the_screens_size()
+{
+    QFETCH(QRect, display);
+    ScreenTestEnv env(display);
+    QDir().mkdir(shared_file);
+    app_state().result_pending = true;
+    env.answer(MessageAnswer::ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot replace .* - Is a directory$")));
+    const frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 1);
+    QCOMPARE(env.boxes.size(), 1);
+    for (const QPushButton *button : {score->cmdkekka, score->Command1, score->Command2, score->Command3})
+        QVERIFY2(env.boxes[0].points >= button->font().pointSizeF(),
+                 qPrintable(QStringLiteral("%1 against %2 of %3")
+                                .arg(env.boxes[0].points)
+                                .arg(button->font().pointSizeF())
+                                .arg(button->objectName())));
 }
 
 void RecordsScreenTest::disk_full_is_told_as_such()
@@ -612,7 +643,9 @@ void RecordsScreenTest::disk_full_is_told_as_such()
         end_drill_with_records(QStringLiteral("たしざん"), 4);
     }
     QCOMPARE(env.boxes.size(), 1);
-    QCOMPARE(env.boxes[0].text, records_texts::save_failed(FileProblem::disk_full, true));
+    QCOMPARE(env.boxes[0].text, QStringLiteral("いまは　せいせきを　のこせなかったよ。\r"
+                                               "この　パソコンに　とって　おいて、あとで　のこすね。\r"
+                                               "せんせいに　おしえてね。"));
     QCOMPARE(file_bytes(shared_file), before);
 }
 

@@ -1,13 +1,19 @@
 #include "app/appstate.h"
+#include "app/drill.h"
+#include "app/foldercheck.h"
 #include "app/fonts.h"
 #include "app/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "exercises/carry/carryscreen.h"
 #include "exercises/counting/countingscreen.h"
 #include "exercises/within10/within10screen.h"
 #include "kit/preparedpicture.h"
+#include "program/screenregistry.h"
 #include "screens/title/frmhyosi.h"
+#include "support/contrast.h"
+#include "support/readonlyfolder.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -20,8 +26,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <semaphore>
 
 namespace {
 
@@ -48,6 +59,32 @@ frmhyosi *start_afresh()
     app_state() = AppState{};
     load_settings(app_state());
     return open_title();
+}
+
+// Back from a drill, as a pupil comes: the title screen is made anew.
+frmhyosi *back_from_a_drill()
+{
+    Screen *exercise = start_from_title(0);
+    if (!exercise)
+        return nullptr;
+    back_to_title(exercise->screen_name());
+    settle();
+    return static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
+}
+
+// What a pupil of six reads: hiragana, the wide space between phrases, and the full stop and comma.
+bool hiragana_only(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QChar(0x3041) && c <= QChar(0x309F)) || c == QChar(0x3000) || c == QChar(0x3002)
+               || c == QChar(0x3001);
+    });
+}
+
+bool has_folder_line(const frmhyosi *title)
+{
+    const auto *line = title->findChild<QLabel *>(QStringLiteral("lblkiroku"));
+    return line && line->isVisible();
 }
 
 QStringList visible_tab_chain(int steps)
@@ -83,6 +120,11 @@ private Q_SLOTS:
     void every_control_inside_the_window_on_a_5_4_display();
     void tab_order_and_focus();
     void menu_end_and_close_box_end_the_program();
+    void data_folder_at_start_data();
+    void data_folder_at_start();
+    void folder_line_goes_when_the_folder_is_mended();
+    void folder_line_covers_nothing_data();
+    void folder_line_covers_nothing();
 };
 
 void TitleTest::first_start_without_the_setting()
@@ -415,6 +457,143 @@ void TitleTest::every_control_inside_the_window_on_a_5_4_display()
     // the records button keeps its formula's size and top; only its left edge moves in
     QCOMPARE(title->cmdseiseki->geometry().right(), client.right());
     QCOMPARE(title->cmdseiseki->y(), title->cmdok->y());
+}
+
+void TitleTest::data_folder_at_start_data()
+{
+    QTest::addColumn<QString>("made");  // what stands at the data folder's path
+    QTest::addColumn<QString>("told");  // what the teacher's message says is wrong; empty: no message
+    QTest::newRow("fine") << QStringLiteral("folder") << QString();
+    QTest::newRow("missing") << QString() << QStringLiteral("記録のフォルダーが見つかりません。");
+    QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("フォルダーではなくファイルです。");
+    QTest::newRow("read-only") << QStringLiteral("read-only")
+                               << QStringLiteral("記録のフォルダーに書きこむことができません。");
+    QTest::newRow("a server that does not answer") << QStringLiteral("hanging")
+                                                   << QStringLiteral("記録のフォルダーから応答がありません。");
+}
+
+// Start-up as the program's main goes through it, on a class folder in each state: the teacher is told once, with
+// the path and what to do, and the title screen carries the pupil's line, also when a pupil comes back to it.
+void TitleTest::data_folder_at_start()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, told);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const bool hanging = made == QLatin1String("hanging");
+    const MadeFolder made_folder =
+        make_folder(QDir(base.path()).filePath(QStringLiteral("class1")), hanging ? QStringLiteral("folder") : made);
+    QVERIFY(made_folder.made);
+    if (!made_folder.skip.isEmpty())
+        QSKIP(qPrintable(made_folder.skip));
+    const QString &path = made_folder.path;
+    // a mount whose server is gone: every look into it hangs until the test ends
+    auto server_back = std::make_shared<std::binary_semaphore>(0);
+    const auto release = qScopeGuard([server_back] { server_back->release(); });
+    FolderProbe probe = probe_by_writing;
+    if (hanging)
+        probe = [server_back](const QString &) { return server_back->try_acquire_for(std::chrono::seconds(30)); };
+
+    ScreenTestEnv env;
+    const DataFolder folder{path};
+    auto check = std::make_shared<FolderCheck>(folder, probe, std::chrono::milliseconds(100));
+    const FolderState at_start = check->check();
+    register_all_screens(folder, account_spool_folder(), at_start, check);
+    frmhyosi *title = open_title();
+    if (!told.isEmpty()) {
+        env.answer(MessageAnswer::ok);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the data folder .*/class1 ")));
+    }
+    tell_folder_problem(folder, at_start);
+    settle();
+
+    if (told.isEmpty()) {
+        QVERIFY(env.boxes.isEmpty());
+        QVERIFY(!has_folder_line(title));
+        return;
+    }
+    QCOMPARE(env.boxes.size(), 1);
+    const MessageRequest &box = env.boxes[0];
+    QCOMPARE(box.buttons, MessageButtons::ok);
+    QCOMPARE(box.title, QStringLiteral("記録のフォルダーについて"));
+    const QStringList lines = box.text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].contains(told), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("フォルダー：") + path);
+    QVERIFY2(lines[2].contains(QStringLiteral("管理者に相談してください。")), qPrintable(lines[2]));
+    // the program goes on, and the records wait on this PC
+    QVERIFY2(lines[3].contains(QStringLiteral("このまま使えます")) && lines[3].contains(QStringLiteral("このパソコン")),
+             qPrintable(lines[3]));
+    // polite: every sentence ends in the ます or です form
+    const QString advice = lines[0] + lines[2] + lines[3];
+    for (const QString &sentence : advice.split(u'。', Qt::SkipEmptyParts))
+        QVERIFY2(sentence.endsWith(QStringLiteral("ます")) || sentence.endsWith(QStringLiteral("ません"))
+                     || sentence.endsWith(QStringLiteral("です")) || sentence.endsWith(QStringLiteral("ください")),
+                 qPrintable(sentence));
+    QVERIFY(has_folder_line(title));
+    QVERIFY2(hiragana_only(title->lblkiroku->text()), qPrintable(title->lblkiroku->text()));
+
+    frmhyosi *again = back_from_a_drill();
+    QVERIFY(again);
+    QVERIFY(has_folder_line(again));
+    QCOMPARE(env.boxes.size(), 1);  // the teacher heard it at the start
+}
+
+// Looked at again each time the title screen comes back: the line goes once the folder works, and comes back when
+// it breaks again.
+void TitleTest::folder_line_goes_when_the_folder_is_mended()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString path = QDir(base.path()).filePath(QStringLiteral("class1"));
+    use_data_folder(path);
+    const auto unpin = qScopeGuard([] { use_data_folder(QString()); });
+    ScreenTestEnv env;
+    QVERIFY(has_folder_line(open_title()));
+    QVERIFY(QDir().mkdir(path));
+    frmhyosi *mended = back_from_a_drill();
+    QVERIFY(mended);
+    QVERIFY(!has_folder_line(mended));
+    QVERIFY(QDir().rmdir(path));
+    frmhyosi *broken = back_from_a_drill();
+    QVERIFY(broken);
+    QVERIFY(has_folder_line(broken));
+    QVERIFY(env.boxes.isEmpty());  // the teacher's message belongs to the start alone
+}
+
+void TitleTest::folder_line_covers_nothing_data()
+{
+    QTest::addColumn<QRect>("display");
+    for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768),
+                                QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()))) << display;
+}
+
+// Every button shown (records on): the line lies in the client area over no control, shows its whole text at the
+// screen's scale, and reads well on the pink.
+void TitleTest::folder_line_covers_nothing()
+{
+    QFETCH(QRect, display);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    use_data_folder(QDir(base.path()).filePath(QStringLiteral("not mounted")));
+    const auto unpin = qScopeGuard([] { use_data_folder(QString()); });
+    ScreenTestEnv env(display);
+    app_state().records_enabled = true;
+    frmhyosi *title = open_title();
+    QVERIFY(has_folder_line(title));
+    const QLabel *line = title->lblkiroku;
+    verify_inside_client_area(title, {title->lblkiroku});
+    for (const QWidget *control : title->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != line && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(line->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(float(line->font().pointSizeF()), 14.0F * title->layout_scale());
+    const QRect room = line->contentsRect();
+    const QRect needed = QFontMetrics(line->font()).boundingRect(room, int(line->alignment()) | Qt::TextWordWrap,
+                                                                 line->text());
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 in %2").arg(needed.width()).arg(room.width())));
+    const double readable = readable_share(shown_under(line), QColor(0xFF, 0x80, 0x80));
+    QVERIFY2(readable >= 0.5, qPrintable(QString::number(readable)));
 }
 
 QTEST_MAIN(TitleTest)
