@@ -16,15 +16,10 @@ if ! inside_namespaces; then
   need_root
   need_fuse
   need_tools ip smbd smbpasswd smbnetfs
-  work=$(mktemp -d "$build/records_save.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  status=0
-  work=$work run_in_namespaces "$@" || status=$?
-  exit "$status"
+  rerun_in_namespaces "$build" "$@"
 fi
 
-enter_network
-trap stop_servers EXIT
+enter_namespaces
 mkdir -p "$work/server/class1/torupo" "$work/local/torupo"
 start_samba "$work/server/class1"
 mount_smb pc1 "$work/pc1/mnt"

@@ -41,19 +41,10 @@ if ! inside_namespaces; then
     local) need_tools ip ;;
     accounts) need_tools ip setpriv ;;
   esac
-  work=$(mktemp -d)
-  if [ -n "${FILESERVER_KEEP:-}" ]; then
-    trap 'echo "kept: $work"' EXIT
-  else
-    trap 'rm -rf "$work"' EXIT
-  fi
-  status=0
-  work=$work run_in_namespaces "$@" || status=$?
-  exit "$status"
+  rerun_in_namespaces "" "$@"
 fi
 
-enter_network
-trap stop_servers EXIT
+enter_namespaces
 
 exercise=100までのたしざん
 learners=(あおい はると)

@@ -24,20 +24,34 @@ need_tools() {
   [ ${#missing[@]} -eq 0 ] || fail "missing ${missing[*]}: ./setup.sh test installs them"
 }
 
-# Re-runs the calling script in namespaces of its own: a network (its own 127.0.0.1, nothing reaches out), mounts
-# (none is seen outside or outlives it) and processes (every server and FUSE client ends with it, even when it is
-# killed). `inside_namespaces` tells the script where it is; `enter_network` then brings the loopback up.
-# A session of its own besides: a server that signals its whole process group reaches nothing outside.
-run_in_namespaces() {
-  unshare --net --mount --pid --fork --kill-child --mount-proc setsid env FILESERVER_NAMESPACES=1 "$BASH" "$0" "$@"
+# Re-runs the calling script ("$0" "$@") in namespaces of its own, with a work folder ($work) made in FOLDER (the
+# temporary folder when empty), and exits with its status: a network (its own 127.0.0.1, nothing reaches out),
+# mounts (none is seen outside or outlives it) and processes (every server and FUSE client ends with it, even when
+# it is killed), and a session of its own (a server that signals its whole process group reaches nothing outside).
+# The work folder goes afterwards; FILESERVER_KEEP=1 keeps it and names it.
+#   rerun_in_namespaces FOLDER "$@"
+rerun_in_namespaces() {
+  local parent=$1 status=0
+  shift
+  work=$(mktemp -d ${parent:+-p "$parent"})
+  if [ -n "${FILESERVER_KEEP:-}" ]; then
+    trap 'echo "kept: $work"' EXIT
+  else
+    trap 'rm -rf "$work"' EXIT
+  fi
+  work=$work unshare --net --mount --pid --fork --kill-child --mount-proc \
+    setsid env FILESERVER_NAMESPACES=1 "$BASH" "$0" "$@" || status=$?
+  exit "$status"
 }
 
 inside_namespaces() { [ -n "${FILESERVER_NAMESPACES:-}" ]; }
 
-enter_network() {
+# Inside: the loopback up, and the servers stopped at the end.
+enter_namespaces() {
   ip link set lo up
   # sshd wants its own folder under /run: a /run of this mount namespace's own holds it
   mount -t tmpfs -o mode=755 tmpfs /run
+  trap stop_servers EXIT
 }
 
 wait_for_port() {
