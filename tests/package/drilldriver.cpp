@@ -215,7 +215,12 @@ private:
         } else {
             auto *text = control<QLineEdit>(learners, QStringLiteral("Text1"));
             click(control<QPushButton>(learners, QStringLiteral("Option3")));
-            later(text, [text, name = learner_] { text->setText(name); });
+            // cleared first: after a failed add the box still holds the name, and only a change of the text
+            // enables the button again
+            later(text, [text, name = learner_] {
+                text->clear();
+                text->setText(name);
+            });
         }
         click(control<QPushButton>(learners, QStringLiteral("Command2")));
     }
@@ -252,7 +257,8 @@ private:
         clock->start();
         connect(poll, &QTimer::timeout, this, [this, poll, clock, barrier, then] {
             const bool all_there = barrier.entryList(QDir::Files).size() >= parties_;
-            if (!all_there && clock->elapsed() < 120'000)
+            // well before the tests' time-out for the program, so that a driver whose partner died still ends
+            if (!all_there && clock->elapsed() < 60'000)
                 return;
             if (!all_there)
                 std::fprintf(stderr, "drill driver: the others never came to the barrier\n");
