@@ -96,8 +96,9 @@ case "${1:-}" in
       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
       # The real program on file servers, from the plain build (its drill driver is preloaded); last, so that
-      # the tests before have told their outcome: these take minutes, mostly waiting.
-      ctest --test-dir build --output-on-failure -j "$(nproc)" -L fileserver
+      # the tests before have told their outcome. All four at once: they take minutes, mostly waiting, and each
+      # uses about a quarter of a core.
+      ctest --test-dir build --output-on-failure -j 4 -L fileserver
     else
       build build
       ctest --test-dir build --output-on-failure -j "$(nproc)"
