@@ -3,7 +3,7 @@
 # teacher would. Each round starts the program on both PCs (each its own host name, home and mount of the share),
 # plays one 100までのたしざん drill with the drill driver and finishes it on both at the same moment; in odd
 # rounds the pupil ends the program 2 s after the score screen, in even ones goes back to the title and ends it
-# 3 s later. Rounds alternate in pairs between everybody's records and one learner per PC. After the last round
+# there 3 s after the score screen. Rounds alternate in pairs between everybody's records and one learner per PC. After the last round
 # both PCs start the program once more, and fileserver_check compares what the drivers did with what the folder
 # keeps (rows, answers, learners, leftovers, the teacher's view) and prints the numbers.
 #   classroom.sh smb|sshfs|local [ROUNDS=20] [BUILD_FOLDER=build]
@@ -52,9 +52,8 @@ pupil_group=47100
 pupil_uids=(47101 47102)
 teacher_uid=47103
 
-# The records folder as each party (PC or account) sees it, and how its program is started.
+# The records folder as each party (PC or account) sees it.
 folders=()
-runners=()
 class=$work/server/class1
 mkdir -p "$class/torupo"
 case $mode in
