@@ -3,9 +3,9 @@
 # teacher would. Each round starts the program on both PCs (each its own host name, home and mount of the share),
 # plays one 100までのたしざん drill with the drill driver and finishes it on both at the same moment; in odd
 # rounds the pupil ends the program 2 s after the score screen, in even ones goes back to the title and ends it
-# there 3 s after the score screen. Rounds alternate in pairs between everybody's records and one learner per PC. After the last round
-# both PCs start the program once more, and fileserver_check compares what the drivers did with what the folder
-# keeps (rows, answers, learners, leftovers, the teacher's view) and prints the numbers.
+# there 3 s after the score screen. Rounds alternate in pairs between everybody's records and one learner per PC.
+# After the last round both PCs start the program once more, and fileserver_check compares what the drivers did
+# with what the folder keeps (rows, answers, learners, leftovers, the teacher's view) and prints the numbers.
 #   classroom.sh smb|sshfs|local [ROUNDS=20] [BUILD_FOLDER=build]
 #     smb    Samba on 127.0.0.1, mounted through smbnetfs on each PC
 #     sshfs  sshd on 127.0.0.1, mounted through sshfs on each PC

@@ -5,7 +5,7 @@
 //                                what its chart is drawn by (the charts' module must have been found beside the
 //                                program) and ends the program there
 //   DRILL_DRIVER_EXERCISE=TEXT   the title list's entry to play: its first, or 100までのたしざん (answered with
-//                                the digit buttons, so that wrong answers cost no pause)
+//                                the digit buttons; a wrong answer there has no pause, only a message box)
 //   DRILL_DRIVER_RIGHT=3,7,10    the problems answered right; the others get a wrong answer
 //   DRILL_DRIVER_LEARNER=NAME    chosen on the learners screen before the drill, added when not listed yet
 //   DRILL_DRIVER_BARRIER=DIR     before the last answer, puts a file into DIR and waits until
