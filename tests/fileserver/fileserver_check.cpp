@@ -202,10 +202,10 @@ void check_charts(const HistoryRead &history, const QList<Drill> &drills, const 
     for (const OverviewRow &row : class_overview(history.lines, learners, exercises).rows)
         for (const OverviewCell &cell : row.cells)
             in_overview += cell.drills;
-    report.line(QStringLiteral("drills charted"),
-                QStringLiteral("%1 of %2 in the pupils' progress (%3 more than once or unknown), %4 in the class "
-                               "overview").arg(charted.kept()).arg(charted.wanted()).arg(charted.doubled()).arg(in_overview),
-                charted.exact() && in_overview == drills.size());
+    const QString numbers =
+        QStringLiteral("%1 of %2 in the pupils' progress (%3 more than once or unknown), %4 in the class overview")
+            .arg(charted.kept()).arg(charted.wanted()).arg(charted.doubled()).arg(in_overview);
+    report.line(QStringLiteral("drills charted"), numbers, charted.exact() && in_overview == drills.size());
 }
 
 // Nothing but the data files and the history beside them.
