@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the program, builds it, then either starts it or runs the tests.
 #   ./setup.sh run    install what building and running need, build the program, start it
-#   ./setup.sh test   install the test tools too, build everything, check the package and run every test program
-#                     under the sanitizers (TORUPO_SANITIZE=0: every test in the plain build instead)
+#   ./setup.sh test   install the test tools too, build everything, check the package, run every test program
+#                     under the sanitizers (TORUPO_SANITIZE=0: every test in the plain build instead), then the
+#                     file-server tests on private Samba and ssh servers
 # Safe to run again: installed packages are skipped and the build is incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,12 +18,14 @@ run_packages=(
 # a virtual display, for a machine without one
 headless_packages=(xvfb xauth x11-utils)
 # The tests: private sound servers (PulseAudio, and PipeWire with its PulseAudio service), a window manager,
-# the package's checks. Not installed by `run`: a desktop keeps the one sound server it has.
+# the package's checks, private file servers (Samba, sshd) with their FUSE clients (smbnetfs, sshfs). Not installed
+# by `run`: a desktop keeps the one sound server it has, and needs no file server.
 test_packages=(
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
   openbox
   dpkg-dev file lintian appstream desktop-file-utils
+  samba smbnetfs openssh-server sshfs iproute2
 )
 
 as_root() {
@@ -92,6 +95,10 @@ case "${1:-}" in
       build build-asan --target torupo_tests -DTORUPO_SANITIZE=ON
       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+      # The real program on file servers, from the plain build (its drill driver is preloaded); last, so that
+      # the tests before have told their outcome. All four at once: they take minutes, mostly waiting, and each
+      # uses about a quarter of a core.
+      ctest --test-dir build --output-on-failure -j 4 -L fileserver
     else
       build build
       ctest --test-dir build --output-on-failure -j "$(nproc)"
