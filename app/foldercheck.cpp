@@ -1,5 +1,7 @@
 #include "app/foldercheck.h"
 
+#include "platform/removefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -28,7 +30,7 @@ bool probe_by_writing(const QString &folder)
     // a byte, and the close checked: a network file system may tell a refused write only then
     const bool written = ::write(fd, "t", 1) == 1;
     const bool closed = ::close(fd) == 0;
-    const bool removed = ::unlink(path.constData()) == 0;
+    const bool removed = remove_closed_file(path.constData());
     return written && closed && removed;
 }
 

@@ -3,6 +3,8 @@
 
 #include "records/datafile.h"
 
+#include "platform/removefile.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -211,10 +213,10 @@ DataFileLock::~DataFileLock()
     refresher_->thread.join();
     if (!still_held())
         return;  // taken over: the file is another copy's now
-    if (::unlink(lock_name_.constData()) == 0 || errno == ENOENT)
+    if (remove_closed_file(lock_name_.constData()))
         return;
-    // A file server may refuse while a waiting copy reads it. Marked as let go, the next copy takes it at once;
-    // a second try to remove it could remove the lock that copy has made since.
+    // A file server may refuse for longer while a waiting copy reads it. Marked as let go, the next copy takes it at
+    // once.
     const int error = errno;
     const int fd = ::open(lock_name_.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     const bool marked = fd >= 0 && ::pwrite(fd, let_go, beat_width, token_.size() - beat_width - 1) == beat_width;
