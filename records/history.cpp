@@ -1,6 +1,7 @@
 #include "records/history.h"
 
 #include "records/historyformat.h"
+#include "records/logquote.h"
 
 #include <QFile>
 
@@ -41,6 +42,8 @@ HistoryRead read_history(const DataFolder &folder)
         qCWarning(data_files_log).noquote() << "cannot read all of" << file.fileName() << "-" << file.errorString();
     HistoryRead read = parser.finish();
     if (read.skipped > 0)
-        qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of" << file.fileName();
+        qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of" << file.fileName()
+                                         << "- the first, line" << read.first_skipped.number << ":"
+                                         << log_quote(read.first_skipped.start, read.first_skipped.size);
     return read;
 }

@@ -3,6 +3,7 @@
 #include "app/datafolder.h"
 #include "records/datafile.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,10 +30,19 @@ Q_DECLARE_TYPEINFO(AnswerLine, Q_RELOCATABLE_TYPE);
 
 inline const QString history_file_name = QStringLiteral("torupo-history.csv");
 
+// A damaged line, as the log quotes it.
+struct SkippedLine
+{
+    qsizetype number = 0;  // from 1, the header being line 1; 0: none
+    QByteArray start;      // its first bytes, log_quote_limit (records/logquote.h) at most
+    qsizetype size = 0;    // its whole length in bytes
+};
+
 struct HistoryRead
 {
     QList<AnswerLine> lines;  // in file order
     int skipped = 0;          // damaged lines left out
+    SkippedLine first_skipped;
 };
 
 // Reads the whole history; a missing file is an empty history, a damaged line is skipped.

@@ -1,5 +1,7 @@
 #include "records/historyformat.h"
 
+#include "records/logquote.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -177,15 +179,15 @@ void HistoryParser::feed(QByteArrayView bytes)
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf('\n');
         if (end < 0) {
-            rest_.append(bytes);
+            add_to_rest(bytes);
             return;
         }
-        if (rest_.isEmpty()) {
-            take_line(bytes.first(end));
+        ++line_number_;
+        if (rest_size_ == 0 && end <= line_limit) {
+            take_line(bytes.first(end));  // the line lies whole in this piece: never copied
         } else {
-            rest_.append(bytes.first(end));
-            take_line(rest_);
-            rest_.clear();
+            add_to_rest(bytes.first(end));
+            take_rest();
         }
         bytes = bytes.sliced(end + 1);
     }
@@ -193,13 +195,43 @@ void HistoryParser::feed(QByteArrayView bytes)
 
 HistoryRead HistoryParser::finish()
 {
-    if (!rest_.isEmpty())
-        take_line(std::exchange(rest_, QByteArray()));
+    if (rest_size_ > 0) {
+        ++line_number_;
+        take_rest();
+    }
+    line_number_ = 0;
     return std::exchange(read_, HistoryRead());
+}
+
+void HistoryParser::add_to_rest(QByteArrayView part)
+{
+    rest_size_ += part.size();
+    if (rest_size_ <= line_limit) {
+        rest_.append(part);
+        return;
+    }
+    // no answer: only the start is kept, for the log
+    if (rest_.size() < log_quote_limit)
+        rest_.append(part.first(std::min(part.size(), log_quote_limit - rest_.size())));
+    if (rest_.size() > log_quote_limit) {
+        rest_.truncate(log_quote_limit);
+        rest_.squeeze();
+    }
+}
+
+void HistoryParser::take_rest()
+{
+    if (rest_size_ > line_limit)
+        skip(rest_, rest_size_);
+    else
+        take_line(rest_);
+    rest_.clear();
+    rest_size_ = 0;
 }
 
 void HistoryParser::take_line(QByteArrayView line)
 {
+    const QByteArrayView as_read = line;
     // a spreadsheet may save the mark again, and two files put one after the other have two
     if (line.startsWith(QByteArrayView(utf8_bom)))
         line = line.sliced(3);
@@ -211,7 +243,13 @@ void HistoryParser::take_line(QByteArrayView line)
     if (parse(line, answer))
         read_.lines.append(std::move(answer));
     else
-        ++read_.skipped;
+        skip(as_read, as_read.size());
+}
+
+void HistoryParser::skip(QByteArrayView start, qsizetype size)
+{
+    if (read_.skipped++ == 0)
+        read_.first_skipped = {line_number_, start.first(std::min(start.size(), log_quote_limit)).toByteArray(), size};
 }
 
 bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)

@@ -37,21 +37,32 @@ QByteArray iso_time_text(const QDateTime &time);
 
 // Reads a history handed over in pieces cut anywhere. A byte order mark, empty lines and header lines are passed
 // over; any other line that is not a whole answer (a wrong number of fields, a bad time or number, bytes that are
-// not UTF-8, a quote left open) is skipped and counted. Equal texts share one string, so a long history is small.
+// not UTF-8, a quote left open, more than line_limit bytes) is skipped and counted. Equal texts share one string,
+// so a long history is small.
 class HistoryParser
 {
 public:
+    // A line the program writes is a few hundred bytes: a time, a name short enough for a file name, an exercise's
+    // and a problem's texts, a typed number. A hundred times that is still no answer, and a damaged file's "line"
+    // may be any length: a longer one (its bytes before the line feed) is skipped without ever being kept whole.
+    static constexpr qsizetype line_limit = 64 * 1024;
+
     void feed(QByteArrayView bytes);
     // What was read, the last line included whether or not it ended (one cut short by a crash is damaged).
     HistoryRead finish();
 
 private:
+    void add_to_rest(QByteArrayView part);
+    void take_rest();
     void take_line(QByteArrayView line);
+    void skip(QByteArrayView start, qsizetype size);
     bool parse(QByteArrayView line, AnswerLine &answer);
     bool text_of(QByteArrayView field, QString &text);
 
     HistoryRead read_;
-    QByteArray rest_;  // the start of a line whose end has not come yet
+    QByteArray rest_;           // the line whose end has not come yet; of one past line_limit, its start only
+    qsizetype rest_size_ = 0;   // that line's length so far
+    qsizetype line_number_ = 0;  // of the line being read, from 1
     QHash<QByteArray, QString> texts_;
 };
 

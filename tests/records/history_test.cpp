@@ -1,7 +1,9 @@
 #include "records/history.h"
 #include "records/historyformat.h"
 #include "records/historywriter.h"
+#include "records/logquote.h"
 #include "recordsfixtures.h"
+#include "support/logcapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void reading_data();
     void reading();
     void pieces_cut_anywhere_read_alike();
+    void a_huge_line_is_skipped_and_quoted_briefly();
     void append_after_a_torn_line_stays_whole();
     void missing_file_is_an_empty_history();
     void writer_never_waits_for_a_busy_lock();
@@ -171,6 +174,10 @@ void HistoryTest::reading_data()
     QTest::newRow("quote inside a bare field") << with_field(1, "さ\"くら") + crlf << 0 << 1;
     QTest::newRow("text after a closing quote") << with_field(1, "\"さく\"ら") + crlf << 0 << 1;
     QTest::newRow("quoted fields") << with_field(1, "\"さ,\"\"く\"\"\"") + crlf << 1 << 0;
+    // a line as long as a line may be (its CR counted), in a typed answer, and one byte more
+    const QByteArray longest_answer(HistoryParser::line_limit - whole.size(), '7');
+    QTest::newRow("line at the length limit") << opening + with_field(5, longest_answer) + crlf + line << 2 << 0;
+    QTest::newRow("line past the length limit") << opening + with_field(5, longest_answer + '7') + crlf + line << 1 << 1;
 }
 
 void HistoryTest::reading()
@@ -205,6 +212,29 @@ void HistoryTest::pieces_cut_anywhere_read_alike()
         for (qsizetype i = 0; i < read.lines.size(); ++i)
             QCOMPARE(history_line(read.lines[i]), history_line(at_once.lines[i]));
     }
+}
+
+// A field of 20 MB (a damaged or hand-made file): the line is skipped, the next one is read, and the log quotes the
+// line's start only.
+void HistoryTest::a_huge_line_is_skipped_and_quoted_briefly()
+{
+    const QByteArray huge = with_field(4, QByteArray(20'000'000, 'x'));
+    QVERIFY(write_file(path(), opening + whole + "\r\n" + huge + "\r\n" + whole + "\r\n"));
+    HistoryRead read;
+    {
+        LogCapture log;
+        read = read_history(folder_);
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0], QStringLiteral("skipped 1 damaged lines of ") + path()
+                                      + QStringLiteral(" - the first, line 3 : ") + log_quote(huge + '\r'));
+        QVERIFY(log.characters() < 1024);
+    }
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[1].time, at(9, 0, 3));
+    QCOMPARE(read.skipped, 1);
+    QCOMPARE(read.first_skipped.number, 3);
+    QCOMPARE(read.first_skipped.size, huge.size() + 1);  // its CR
+    QCOMPARE(read.first_skipped.start, huge.first(log_quote_limit));
 }
 
 // A copy that died in the middle of a write left half a line: the next line starts on a line of its own.
