@@ -41,6 +41,9 @@ HistoryRead read_history(const DataFolder &folder)
     if (got < 0)
         qCWarning(data_files_log).noquote() << "cannot read all of" << file.fileName() << "-" << file.errorString();
     HistoryRead read = parser.finish();
+    if (read.cp932 > 0)
+        qCInfo(data_files_log).noquote() << "read" << read.cp932 << "lines of" << file.fileName()
+                                         << "as code page 932 (a spreadsheet saved them again)";
     if (read.skipped > 0)
         qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of" << file.fileName()
                                          << "- the first, line" << read.first_skipped.number << ":"

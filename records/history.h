@@ -42,6 +42,7 @@ struct HistoryRead
 {
     QList<AnswerLine> lines;  // in file order
     int skipped = 0;          // damaged lines left out
+    int cp932 = 0;            // lines read as code page 932 (a spreadsheet saved the file again in it)
     SkippedLine first_skipped;
 };
 

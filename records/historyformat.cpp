@@ -1,5 +1,6 @@
 #include "records/historyformat.h"
 
+#include "records/cp932.h"
 #include "records/logquote.h"
 
 #include <QStringDecoder>
@@ -128,6 +129,38 @@ bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, hi
     }
 }
 
+// The header as a spreadsheet may save it again, its fields in quotes.
+bool is_quoted_header(QByteArrayView line)
+{
+    Fields fields;
+    std::array<QByteArray, history_field_count> unquoted;
+    if (!line.startsWith('"') || !split_fields(line, fields, unquoted))
+        return false;
+    QByteArray joined;
+    for (const QByteArrayView field : fields)
+        joined += (joined.isEmpty() ? QByteArray() : QByteArray(",")) + field.toByteArray();
+    return joined == header_text;
+}
+
+bool utf8_text(QByteArrayView field, QString &text)
+{
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    text = utf8.decode(field);
+    return !utf8.hasError();
+}
+
+// A field of a line that is not UTF-8. One that is UTF-8 beyond ASCII tells a line that mixes the two encodings:
+// damaged, not saved again by a spreadsheet, and read in CP932 it would become other characters.
+bool cp932_text(QByteArrayView field, QString &text)
+{
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    if (!ascii && utf8_text(field, text))
+        return false;
+    text = from_cp932(QByteArray::fromRawData(field.data(), field.size()));
+    return !text.contains(QChar::ReplacementCharacter);  // bytes that start no CP932 character
+}
+
 } // namespace
 
 QByteArray history_header()
@@ -240,10 +273,17 @@ void HistoryParser::take_line(QByteArrayView line)
     if (line.isEmpty() || line == header_text)
         return;
     AnswerLine answer;
-    if (parse(line, answer))
+    if (parse(line, answer, Encoding::utf8)) {
         read_.lines.append(std::move(answer));
-    else
+        return;
+    }
+    answer = AnswerLine();
+    if (parse(line, answer, Encoding::cp932)) {
+        read_.lines.append(std::move(answer));
+        ++read_.cp932;
+    } else if (!is_quoted_header(line)) {
         skip(as_read, as_read.size());
+    }
 }
 
 void HistoryParser::skip(QByteArrayView start, qsizetype size)
@@ -252,30 +292,29 @@ void HistoryParser::skip(QByteArrayView start, qsizetype size)
         read_.first_skipped = {line_number_, start.first(std::min(start.size(), log_quote_limit)).toByteArray(), size};
 }
 
-bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)
+bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer, Encoding encoding)
 {
     Fields fields;
     std::array<QByteArray, history_field_count> unquoted;
     return split_fields(line, fields, unquoted) && time_of(fields[0], answer.time)
-        && text_of(fields[1], answer.learner) && text_of(fields[2], answer.exercise)
-        && problem_number_of(fields[3], answer.problem_number) && text_of(fields[4], answer.problem)
-        && text_of(fields[5], answer.answer) && bit_of(fields[6], answer.right) && bit_of(fields[7], answer.first_try)
+        && text_of(fields[1], answer.learner, encoding) && text_of(fields[2], answer.exercise, encoding)
+        && problem_number_of(fields[3], answer.problem_number) && text_of(fields[4], answer.problem, encoding)
+        && text_of(fields[5], answer.answer, encoding) && bit_of(fields[6], answer.right)
+        && bit_of(fields[7], answer.first_try)
         && seconds_of(fields[8], answer.seconds) && bit_of(fields[9], answer.counted);
 }
 
-bool HistoryParser::text_of(QByteArrayView field, QString &text)
+bool HistoryParser::text_of(QByteArrayView field, QString &text, Encoding encoding)
 {
-    const auto known = texts_.constFind(QByteArray::fromRawData(field.data(), field.size()));
-    if (known != texts_.cend()) {
+    QHash<QByteArray, QString> &texts = encoding == Encoding::utf8 ? texts_ : cp932_texts_;
+    const auto known = texts.constFind(QByteArray::fromRawData(field.data(), field.size()));
+    if (known != texts.cend()) {
         text = known.value();
         return true;
     }
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    text = utf8.decode(field);
-    if (utf8.hasError())
+    if (!(encoding == Encoding::utf8 ? utf8_text(field, text) : cp932_text(field, text)))
         return false;
-    texts_.insert(field.toByteArray(), text);
+    texts.insert(field.toByteArray(), text);
     return true;
 }
 

@@ -35,10 +35,12 @@ QByteArray csv_field(QStringView text);
 // "2026-12-14T09:00:03+09:00".
 QByteArray iso_time_text(const QDateTime &time);
 
-// Reads a history handed over in pieces cut anywhere. A byte order mark, empty lines and header lines are passed
-// over; any other line that is not a whole answer (a wrong number of fields, a bad time or number, bytes that are
-// not UTF-8, a quote left open, more than line_limit bytes) is skipped and counted. Equal texts share one string,
-// so a long history is small.
+// Reads a history handed over in pieces cut anywhere. A byte order mark, empty lines and header lines (quoted or not)
+// are passed over. A line that is not UTF-8 is read as code page 932 when its texts are all CP932 and none is UTF-8
+// beyond ASCII: a spreadsheet's "save as CSV" on a Japanese Windows writes that, without the byte order mark. Any
+// other line that is not a whole answer (a wrong number of fields, a bad time or number, bytes that neither encoding
+// reads, a quote left open, more than line_limit bytes) is skipped and counted. Equal texts share one string, so a
+// long history is small.
 class HistoryParser
 {
 public:
@@ -56,14 +58,16 @@ private:
     void take_rest();
     void take_line(QByteArrayView line);
     void skip(QByteArrayView start, qsizetype size);
-    bool parse(QByteArrayView line, AnswerLine &answer);
-    bool text_of(QByteArrayView field, QString &text);
+    enum class Encoding { utf8, cp932 };
+    bool parse(QByteArrayView line, AnswerLine &answer, Encoding encoding);
+    bool text_of(QByteArrayView field, QString &text, Encoding encoding);
 
     HistoryRead read_;
     QByteArray rest_;           // the line whose end has not come yet; of one past line_limit, its start only
     qsizetype rest_size_ = 0;   // that line's length so far
     qsizetype line_number_ = 0;  // of the line being read, from 1
-    QHash<QByteArray, QString> texts_;
+    QHash<QByteArray, QString> texts_;        // by their UTF-8 bytes
+    QHash<QByteArray, QString> cp932_texts_;  // by their CP932 bytes
 };
 
 // The whole history from its bytes.
