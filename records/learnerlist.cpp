@@ -216,30 +216,4 @@ FileResult LearnerList::delete_all_locked(QStringList shown)
 void LearnerList::tidy_files(const DataFolder &folder)
 {
     sweep_leftovers(folder.path);
-    LearnerList(folder).restore_missing_records();
-}
-
-QStringList LearnerList::without_records() const
-{
-    QStringList missing;
-    for (const QString &name : names_)
-        if (!RecordsFile(folder_, name).exists())
-            missing.append(name);
-    return missing;
-}
-
-void LearnerList::restore_missing_records()
-{
-    load_learners();
-    if (without_records().isEmpty())
-        return;
-    // under the list's lock, so that a delete under way in another copy is not undone
-    with_lock_if_free(list_path(), [this] {
-        if (!reread().ok)
-            return;
-        for (const QString &name : without_records()) {
-            if (RecordsFile(folder_, name).create_empty().ok)
-                qCInfo(data_files_log).noquote() << "put back an empty records file for the listed learner" << name;
-        }
-    });
 }
