@@ -1,7 +1,8 @@
 // Reading a school year's answer history and working out the class overview: a class of 35 taking drills of all
 // eight exercises on the school days from April to March, 100,000 answers, written as the program writes them.
 // Times read_history + class_overview (median of the runs) and measures the peak growth of resident memory during
-// the first run. Goals: at most 300 ms and +30 MiB.
+// the first run. Goals: at most 300 ms and +30 MiB. Then the same history with a 20 MB field in one line (a damaged
+// or hand-made file), read and worked out once: goal at most +50 MiB.
 // Usage: history_read [answers=100000] [runs=5]
 #include "records/history.h"
 #include "records/historyformat.h"
@@ -140,6 +141,23 @@ double mib(qint64 bytes)
     return static_cast<double>(bytes) / (1024 * 1024);
 }
 
+// VmHWM := VmRSS; false where the kernel does not allow it, and the peak is then an upper bound.
+bool reset_peak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The year's history with one more answer whose problem field is 20 MB long, in the middle.
+QByteArray with_a_huge_field(qsizetype limit)
+{
+    QByteArray file = school_year(limit);
+    const AnswerLine huge{QDateTime(QDate(2026, 10, 1), QTime(10, 0), Qt::OffsetFromUTC, 9 * 3600),
+                          class_of_35().constFirst(), exercises[2], 1, QString(20'000'000, QLatin1Char('8')),
+                          QStringLiteral("8"), true, true, 3.0, true, QStringLiteral("0123456789abcdef"), 1, false, 0};
+    return file.insert(file.indexOf('\n', file.size() / 2) + 1, history_line(huge));
+}
+
 // VmRSS or VmHWM of this process, in bytes.
 qint64 status_bytes(const char *field)
 {
@@ -185,9 +203,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         const qint64 resident_before = status_bytes("VmRSS:");
         const size_t heap_before = mallinfo2().uordblks + mallinfo2().hblkhd;
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        const bool peak_reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;  // VmHWM := VmRSS
-        clear.close();
+        const bool peak_reset = reset_peak();
         QElapsedTimer timer;
         timer.start();
         const HistoryRead read = read_history(folder);
@@ -217,5 +233,21 @@ int main(int argc, char *argv[])
     const double median_ms = static_cast<double>(times[times.size() / 2]) / 1e6;
     std::printf("read_history + class_overview: median of %d runs %.1f ms (fastest %.1f ms); goal <= 300 ms: %s\n",
                 runs, median_ms, static_cast<double>(times.first()) / 1e6, median_ms <= 300 ? "met" : "NOT met");
+
+    {
+        QFile file(folder.file(history_file_name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(with_a_huge_field(limit)) < 0)
+            return 1;
+    }
+    malloc_trim(0);
+    const qint64 resident_before = status_bytes("VmRSS:");
+    const bool peak_reset = reset_peak();
+    const HistoryRead read = read_history(folder);
+    const ClassOverview overview = class_overview(read.lines, learners, exercises);
+    const double growth = mib(status_bytes("VmHWM:") - resident_before);
+    std::printf("with a 20 MB field in one line: read %lld answers (%d skipped), %lld learners; peak growth %+.1f MiB%s; "
+                "goal <= +50 MiB: %s\n",
+                static_cast<long long>(read.lines.size()), read.skipped, static_cast<long long>(overview.rows.size()),
+                growth, peak_reset ? "" : " (peak not reset: an upper bound)", growth <= 50 ? "met" : "NOT met");
     return 0;
 }

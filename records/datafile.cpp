@@ -151,6 +151,27 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes, const 
     return system_failure(step, path, error);
 }
 
+FileResult write_new_file(const QString &path, const QByteArray &bytes, bool &exists)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    exists = fd < 0 && errno == EEXIST;
+    if (exists)
+        return FileResult::failed(FileProblem::other, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    if (fd < 0)
+        return system_failure("create", path, errno);
+    const char *step = !write_all(fd, bytes) ? "write" : ::fsync(fd) != 0 ? "flush" : nullptr;
+    int error = step ? errno : 0;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    if (!step)
+        return {};
+    ::unlink(name.constData());
+    return system_failure(step, path, error);
+}
+
 FileResult append_lines(const QString &path, const QByteArray &lines, const QByteArray &opening)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -63,6 +63,10 @@ FileAccess file_access_of(const QString &folder);
 // Gives a file just made the access of its folder (mode and group), whatever the umask said.
 void set_file_access(int fd, const FileAccess &access);
 
+// Writes `bytes` into a new file `path` and flushes it to the disk. A file already there is left alone and the
+// result fails with `exists` set (nothing logged); a write that fails removes the part written.
+FileResult write_new_file(const QString &path, const QByteArray &bytes, bool &exists);
+
 // Appends `lines` (whole lines, each with its line end) in one write with O_APPEND; call it with the file's lock held.
 // A new or empty file gets `opening` before them. When the file's last line lacks its line end (a write cut short
 // by a crash) a CR LF goes first, so the lines added stay whole and the broken one stays apart. A write that fails

@@ -1,6 +1,8 @@
 #include "records/history.h"
 
 #include "records/historyformat.h"
+#include "records/logquote.h"
+#include "records/logquote.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,8 @@ QString account_name()
     return QString::number(::geteuid());
 }
 
-void read_into(HistoryParser &parser, const QString &path)
+// Feeds the file at `path` to `parser`; `first_skipped_in` gets the path when the first damaged line is in it.
+void read_into(HistoryParser &parser, const QString &path, int &skipped, QString &first_skipped_in)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -50,6 +53,10 @@ void read_into(HistoryParser &parser, const QString &path)
     if (got < 0)
         qCWarning(data_files_log).noquote() << "cannot read all of" << path << "-" << file.errorString();
     parser.end_file();
+    const int skipped_now = parser.skipped();
+    if (skipped == 0 && skipped_now > 0)
+        first_skipped_in = path;
+    skipped = skipped_now;
 }
 
 } // namespace
@@ -100,13 +107,20 @@ HistoryRead read_history(const DataFolder &folder)
     // read without the locks: lines are only ever added, and one half written reads as a damaged last line
     HistoryParser parser;
     const QDir dir(folder.path);
+    int skipped = 0;
+    QString first_skipped_in;
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (is_history_file_name(name))
-            read_into(parser, dir.filePath(name));
+            read_into(parser, dir.filePath(name), skipped, first_skipped_in);
     HistoryRead read = parser.finish();
+    if (read.cp932 > 0)
+        qCInfo(data_files_log).noquote() << "read" << read.cp932 << "lines of the history in" << folder.path
+                                         << "as code page 932 (a spreadsheet saved them again)";
     if (read.skipped > 0)
         qCInfo(data_files_log).noquote() << "skipped" << read.skipped << "damaged lines of the history in"
-                                         << folder.path;
+                                         << folder.path << "- the first, line" << read.first_skipped.number << "of"
+                                         << first_skipped_in << ":"
+                                         << log_quote(read.first_skipped.start, read.first_skipped.size);
     // each file is in the order of its appends; several files, and lines that waited in a spool, are put in order
     const auto earlier = [](const AnswerLine &a, const AnswerLine &b) { return a.time < b.time; };
     if (!std::is_sorted(read.lines.cbegin(), read.lines.cend(), earlier))

@@ -3,6 +3,7 @@
 #include "app/datafolder.h"
 #include "records/datafile.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -43,10 +44,20 @@ QString own_history_file_name();
 // A history file of any PC and account, or the earlier single one.
 bool is_history_file_name(const QString &name);
 
+// A damaged line, as the log quotes it.
+struct SkippedLine
+{
+    qsizetype number = 0;  // from 1, the header being line 1; 0: none
+    QByteArray start;      // its first bytes, log_quote_limit (records/logquote.h) at most
+    qsizetype size = 0;    // its whole length in bytes
+};
+
 struct HistoryRead
 {
     QList<AnswerLine> lines;  // in the order of their times; lines of one time in file order
     int skipped = 0;          // damaged lines left out
+    int cp932 = 0;            // lines read as code page 932 (a spreadsheet saved the file again in it)
+    SkippedLine first_skipped;
 };
 
 // Reads every history file of the folder: no file is an empty history, a damaged line is skipped, a line given

@@ -1,7 +1,11 @@
 #include "records/historyformat.h"
 
+#include "records/cp932.h"
+#include "records/logquote.h"
+
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -133,6 +137,39 @@ bool split_fields(QByteArrayView line, Fields &fields, std::array<QByteArray, hi
     }
 }
 
+// The header as a spreadsheet may save it again, its fields in quotes.
+bool is_quoted_header(QByteArrayView line)
+{
+    Fields fields;
+    std::array<QByteArray, history_field_count> unquoted;
+    std::size_t count = 0;
+    if (!line.startsWith('"') || !split_fields(line, fields, unquoted, count))
+        return false;
+    QByteArray joined;
+    for (std::size_t n = 0; n < count; ++n)
+        joined += (n == 0 ? QByteArray() : QByteArray(",")) + fields[n].toByteArray();
+    return joined == header_text || joined == earlier_header_text;
+}
+
+bool utf8_text(QByteArrayView field, QString &text)
+{
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    text = utf8.decode(field);
+    return !utf8.hasError();
+}
+
+// A field of a line that is not UTF-8. One that is UTF-8 beyond ASCII tells a line that mixes the two encodings:
+// damaged, not saved again by a spreadsheet, and read in CP932 it would become other characters.
+bool cp932_text(QByteArrayView field, QString &text)
+{
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    if (!ascii && utf8_text(field, text))
+        return false;
+    text = from_cp932(QByteArray::fromRawData(field.data(), field.size()));
+    return !text.contains(QChar::ReplacementCharacter);  // bytes that start no CP932 character
+}
+
 } // namespace
 
 QByteArray history_header()
@@ -186,8 +223,11 @@ QByteArray iso_time_text(const QDateTime &time)
 
 void HistoryParser::end_file()
 {
-    if (!rest_.isEmpty())
-        take_line(std::exchange(rest_, QByteArray()));
+    if (rest_size_ > 0) {
+        ++line_number_;
+        take_rest();
+    }
+    line_number_ = 0;
 }
 
 void HistoryParser::feed(QByteArrayView bytes)
@@ -195,15 +235,15 @@ void HistoryParser::feed(QByteArrayView bytes)
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf('\n');
         if (end < 0) {
-            rest_.append(bytes);
+            add_to_rest(bytes);
             return;
         }
-        if (rest_.isEmpty()) {
-            take_line(bytes.first(end));
+        ++line_number_;
+        if (rest_size_ == 0 && end <= line_limit) {
+            take_line(bytes.first(end));  // the line lies whole in this piece: never copied
         } else {
-            rest_.append(bytes.first(end));
-            take_line(rest_);
-            rest_.clear();
+            add_to_rest(bytes.first(end));
+            take_rest();
         }
         bytes = bytes.sliced(end + 1);
     }
@@ -216,8 +256,35 @@ HistoryRead HistoryParser::finish()
     return std::exchange(read_, HistoryRead());
 }
 
+void HistoryParser::add_to_rest(QByteArrayView part)
+{
+    rest_size_ += part.size();
+    if (rest_size_ <= line_limit) {
+        rest_.append(part);
+        return;
+    }
+    // no answer: only the start is kept, for the log
+    if (rest_.size() < log_quote_limit)
+        rest_.append(part.first(std::min(part.size(), log_quote_limit - rest_.size())));
+    if (rest_.size() > log_quote_limit) {
+        rest_.truncate(log_quote_limit);
+        rest_.squeeze();
+    }
+}
+
+void HistoryParser::take_rest()
+{
+    if (rest_size_ > line_limit)
+        skip(rest_, rest_size_);
+    else
+        take_line(rest_);
+    rest_.clear();
+    rest_size_ = 0;
+}
+
 void HistoryParser::take_line(QByteArrayView line)
 {
+    const QByteArrayView as_read = line;
     // a spreadsheet may save the mark again, and two files put one after the other have two
     if (line.startsWith(QByteArrayView(utf8_bom)))
         line = line.sliced(3);
@@ -226,10 +293,19 @@ void HistoryParser::take_line(QByteArrayView line)
     if (line.isEmpty() || line == header_text || line == earlier_header_text)
         return;
     AnswerLine answer;
-    if (!parse(line, answer))
-        ++read_.skipped;
-    else if (first_reading(answer))
-        read_.lines.append(std::move(answer));
+    if (parse(line, answer, Encoding::utf8)) {
+        if (first_reading(answer))
+            read_.lines.append(std::move(answer));
+        return;
+    }
+    answer = AnswerLine();
+    if (parse(line, answer, Encoding::cp932)) {
+        ++read_.cp932;
+        if (first_reading(answer))
+            read_.lines.append(std::move(answer));
+    } else if (!is_quoted_header(line)) {
+        skip(as_read, as_read.size());
+    }
 }
 
 bool HistoryParser::first_reading(const AnswerLine &answer)
@@ -244,7 +320,13 @@ bool HistoryParser::first_reading(const AnswerLine &answer)
     return true;
 }
 
-bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)
+void HistoryParser::skip(QByteArrayView start, qsizetype size)
+{
+    if (read_.skipped++ == 0)
+        read_.first_skipped = {line_number_, start.first(std::min(start.size(), log_quote_limit)).toByteArray(), size};
+}
+
+bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer, Encoding encoding)
 {
     Fields fields;
     std::array<QByteArray, history_field_count> unquoted;
@@ -252,15 +334,16 @@ bool HistoryParser::parse(QByteArrayView line, AnswerLine &answer)
     if (!split_fields(line, fields, unquoted, count)
         || (count != earlier_history_field_count && count != history_field_count))
         return false;
-    if (!time_of(fields[0], answer.time) || !text_of(fields[1], answer.learner) || !text_of(fields[2], answer.exercise))
+    if (!time_of(fields[0], answer.time) || !text_of(fields[1], answer.learner, encoding)
+        || !text_of(fields[2], answer.exercise, encoding))
         return false;
     if (count == history_field_count && fields[11] == end_mark) {
         // an end line: its answer fields are empty
         for (std::size_t n = 3; n < 10; ++n)
             if (!fields[n].isEmpty())
                 return false;
-    } else if (!problem_number_of(fields[3], answer.problem_number) || !text_of(fields[4], answer.problem)
-               || !text_of(fields[5], answer.answer) || !bit_of(fields[6], answer.right)
+    } else if (!problem_number_of(fields[3], answer.problem_number) || !text_of(fields[4], answer.problem, encoding)
+               || !text_of(fields[5], answer.answer, encoding) || !bit_of(fields[6], answer.right)
                || !bit_of(fields[7], answer.first_try) || !seconds_of(fields[8], answer.seconds)
                || !bit_of(fields[9], answer.counted)) {
         return false;
@@ -289,19 +372,17 @@ bool HistoryParser::parse_drill(const Fields &fields, AnswerLine &answer)
     return answer.sequence >= 1 && fields[12].isEmpty();
 }
 
-bool HistoryParser::text_of(QByteArrayView field, QString &text)
+bool HistoryParser::text_of(QByteArrayView field, QString &text, Encoding encoding)
 {
-    const auto known = texts_.constFind(QByteArray::fromRawData(field.data(), field.size()));
-    if (known != texts_.cend()) {
+    QHash<QByteArray, QString> &texts = encoding == Encoding::utf8 ? texts_ : cp932_texts_;
+    const auto known = texts.constFind(QByteArray::fromRawData(field.data(), field.size()));
+    if (known != texts.cend()) {
         text = known.value();
         return true;
     }
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    text = utf8.decode(field);
-    if (utf8.hasError())
+    if (!(encoding == Encoding::utf8 ? utf8_text(field, text) : cp932_text(field, text)))
         return false;
-    texts_.insert(field.toByteArray(), text);
+    texts.insert(field.toByteArray(), text);
     return true;
 }
 

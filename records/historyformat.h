@@ -44,30 +44,46 @@ QByteArray csv_field(QStringView text);
 QByteArray iso_time_text(const QDateTime &time);
 
 // Reads a history handed over in pieces cut anywhere, of one file or several. A byte order mark, empty lines and
-// header lines are passed over; any other line that is not a whole answer (a wrong number of fields, a bad time or
-// number, bytes that are not UTF-8, a quote left open) is skipped and counted. A line of a drill whose place in it
-// was read before is passed over: the same answer appended twice. Equal texts share one string, so a long history
-// is small.
+// header lines (quoted or not) are passed over. A line that is not UTF-8 is read as code page 932 when its texts are
+// all CP932 and none is UTF-8 beyond ASCII: a spreadsheet's "save as CSV" on a Japanese Windows writes that, without
+// the byte order mark. Any other line that is not a whole answer (a wrong number of fields, a bad time or number,
+// bytes that neither encoding reads, a quote left open, more than line_limit bytes) is skipped and counted. A line of
+// a drill whose place in it was read before is passed over: the same answer appended twice. Equal texts share one
+// string, so a long history is small.
 class HistoryParser
 {
 public:
+    // A line the program writes is a few hundred bytes: a time, a name short enough for a file name, an exercise's
+    // and a problem's texts, a typed number. A hundred times that is still no answer, and a damaged file's "line"
+    // may be any length: a longer one (its bytes before the line feed) is skipped without ever being kept whole.
+    static constexpr qsizetype line_limit = 64 * 1024;
+
     void feed(QByteArrayView bytes);
     // The file fed ends here, whether or not its last line did (one cut short by a crash is damaged).
     void end_file();
+    // Damaged lines skipped so far.
+    int skipped() const { return read_.skipped; }
     // What was read, the last line included whether or not it ended (one cut short by a crash is damaged).
     HistoryRead finish();
 
 private:
+    void add_to_rest(QByteArrayView part);
+    void take_rest();
     void take_line(QByteArrayView line);
-    bool parse(QByteArrayView line, AnswerLine &answer);
+    void skip(QByteArrayView start, qsizetype size);
+    enum class Encoding { utf8, cp932 };
+    bool parse(QByteArrayView line, AnswerLine &answer, Encoding encoding);
     bool parse_drill(const std::array<QByteArrayView, history_field_count> &fields, AnswerLine &answer);
-    bool text_of(QByteArrayView field, QString &text);
+    bool text_of(QByteArrayView field, QString &text, Encoding encoding);
     // false when this line of its drill was read before
     bool first_reading(const AnswerLine &answer);
 
     HistoryRead read_;
-    QByteArray rest_;  // the start of a line whose end has not come yet
-    QHash<QByteArray, QString> texts_;
+    QByteArray rest_;           // the line whose end has not come yet; of one past line_limit, its start only
+    qsizetype rest_size_ = 0;   // that line's length so far
+    qsizetype line_number_ = 0;  // of the line being read in its file, from 1
+    QHash<QByteArray, QString> texts_;        // by their UTF-8 bytes
+    QHash<QByteArray, QString> cp932_texts_;  // by their CP932 bytes
     QHash<QString, quint64> drill_lines_read_;  // by drill: bit 0 its end line, bit n its answer n (up to 63)
 };
 

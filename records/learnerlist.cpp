@@ -1,24 +1,28 @@
 #include "records/learnerlist.h"
 
+#include "records/logquote.h"
 #include "records/recordsfile.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString list_file_name = QStringLiteral("s1siyou.dat");
 
-// The list is read again before every change: each set-aside line is told once a run.
+// The list is read again before every change: each set-aside line is told once a run, and only so much of them
+// that a list of any size gives a short log.
 void tell_set_aside(const QString &path, const QList<SetAsideLine> &lines)
 {
-    static QSet<std::pair<QString, QByteArray>> told;
+    constexpr qsizetype told_lines_limit = 20;
+    // the line's hash stands for it: a set of whole lines would keep a huge one for the whole run
+    static QSet<std::pair<QString, size_t>> told;
     QList<SetAsideLine> fresh;
     for (const SetAsideLine &line : lines) {
-        const std::pair<QString, QByteArray> key{path, line.bytes};
+        const std::pair<QString, size_t> key{path, qHash(line.bytes)};
         if (!told.contains(key)) {
             told.insert(key);
             fresh.append(line);
@@ -27,10 +31,10 @@ void tell_set_aside(const QString &path, const QList<SetAsideLine> &lines)
     if (fresh.isEmpty())
         return;
     QString lines_told;
-    QDebug out(&lines_told);  // quotes each line, its control characters and stray bytes escaped
-    out.nospace();
-    for (const SetAsideLine &line : fresh)
-        out << " line " << line.line << ' ' << line.bytes;
+    for (qsizetype i = 0; i < std::min(fresh.size(), told_lines_limit); ++i)
+        lines_told += QStringLiteral(" line %1 ").arg(fresh[i].line) + log_quote(fresh[i].bytes);
+    if (fresh.size() > told_lines_limit)
+        lines_told += QStringLiteral(" and %1 more lines").arg(fresh.size() - told_lines_limit);
     qCWarning(data_files_log).noquote().nospace()
         << "set aside lines of " << path << " that are no usable learner names (kept as they are):" << lines_told;
 }
@@ -212,30 +216,4 @@ FileResult LearnerList::delete_all_locked(QStringList shown)
 void LearnerList::tidy_files(const DataFolder &folder)
 {
     sweep_leftovers(folder.path);
-    LearnerList(folder).restore_missing_records();
-}
-
-QStringList LearnerList::without_records() const
-{
-    QStringList missing;
-    for (const QString &name : names_)
-        if (!RecordsFile(folder_, name).exists())
-            missing.append(name);
-    return missing;
-}
-
-void LearnerList::restore_missing_records()
-{
-    load_learners();
-    if (without_records().isEmpty())
-        return;
-    // under the list's lock, so that a delete under way in another copy is not undone
-    with_lock_if_free(list_path(), [this] {
-        if (!reread().ok)
-            return;
-        for (const QString &name : without_records()) {
-            if (RecordsFile(folder_, name).create_empty().ok)
-                qCInfo(data_files_log).noquote() << "put back an empty records file for the listed learner" << name;
-        }
-    });
 }

@@ -45,10 +45,10 @@ public:
     NameProblem refusal() const { return refusal_; }
 
     // What copies of the program that died while changing learners left in the folder: the leftovers of every
-    // "s1*.dat" (sweep_leftovers), and the records file of a listed learner that is gone (a delete cut short
-    // before the list was saved), put back empty. A records file the list does not name stays: it may hold a
-    // pupil's records. Start-up calls it, and every change of the list once its lock is let go. Never fails;
-    // what another copy is busy with waits for a later time.
+    // "s1*.dat" (sweep_leftovers). A listed learner whose records file is missing (a delete cut short, a list
+    // brought without its files) needs nothing made: the file reads as empty and the first save makes it. Start-up
+    // calls it, and every change of the list once its lock is let go. Never fails; what another copy is busy with
+    // waits for a later time.
     static void tidy_files(const DataFolder &folder);
 
 private:
@@ -63,9 +63,6 @@ private:
     AddResult add_locked(const QString &name);
     FileResult delete_locked(QString name);
     FileResult delete_all_locked(QStringList shown);
-    // The listed learners whose records file is not there.
-    QStringList without_records() const;
-    void restore_missing_records();
     // Rewrites the list file with `names` while `lock`, the list file's, is held.
     FileResult save_learners(const QStringList &names, const DataFileLock &lock) const;
 

@@ -3,6 +3,7 @@
 #include "records/cp932.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -52,14 +53,17 @@ ParsedLearners parse_learners(const QByteArray &bytes, int name_max)
             to_read = count;
     }
 
+    QSet<QString> listed;  // a list of thousands is read at every change: no search through it per name
     for (qsizetype i = 1; i <= to_read && parsed.names.size() + parsed.set_aside.size() < learners_limit; ++i) {
         const QString name = from_cp932(lines[i]);
-        if (!learner_name_is_safe(name, name_max))
+        if (!learner_name_is_safe(name, name_max)) {
             parsed.set_aside.append({i + 1, lines[i]});
-        else if (!parsed.names.contains(name))
+        } else if (!listed.contains(name)) {
+            listed.insert(name);
             parsed.names.append(name);
-        else
+        } else {
             parsed.damaged = true;
+        }
     }
     if (!parsed.set_aside.isEmpty())
         parsed.damaged = true;

@@ -1,9 +1,12 @@
 #include "records/recordsfile.h"
 
 #include "records/cp932.h"
+#include "records/learnersformat.h"
 #include "records/recordsformat.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -21,12 +24,51 @@ bool still_begins_with(const QList<RecordRow> &file, const QList<RecordRow> &kno
     return file.size() >= known.size() && std::equal(known.begin(), known.end(), file.begin(), same_row);
 }
 
+// The file as it is, beside itself under a name of its own, before a rewrite that would lose part of it (see
+// RecordsFile); `kept` gets the copy's path.
+FileResult keep_copy(const QString &path, const QByteArray &bytes, QString &kept)
+{
+    const QFileInfo file(path);
+    const QString dated =
+        QStringLiteral(".kept-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // room for the time and a number after it
+    const bool with_time = QFile::encodeName(file.fileName() + dated + QStringLiteral("-999")).size()
+                           <= data_file_name_max(file.absolutePath());
+    const QString stem = path + (with_time ? dated : QStringLiteral(".kept"));
+    for (int n = 1; n <= 999; ++n) {
+        const QString copy = with_time && n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        bool exists = false;
+        const FileResult written = write_new_file(copy, bytes, exists);
+        if (exists)
+            continue;  // an earlier copy
+        if (written.ok) {
+            kept = copy;
+            qCWarning(data_files_log).noquote()
+                << path << "holds more than its rows as read (rows beyond its count, or a damaged part): kept it as"
+                << "it was in" << copy << "before rewriting it";
+        } else {
+            qCWarning(data_files_log).noquote() << "did not rewrite" << path << "- no copy of it could be kept";
+        }
+        return written;
+    }
+    qCWarning(data_files_log).noquote() << "did not rewrite" << path << "- every name for a copy of it is taken";
+    return FileResult::failed(FileProblem::other, QStringLiteral("every name for a kept copy is taken"));
+}
+
 // Only the screens' thread erases, creates and removes: it waits a moment, then tells the file is busy.
-FileResult write_locked(const QString &path, const QByteArray &bytes)
+// With `kept_copy`, a file that holds more than its rows as read is kept first.
+FileResult write_locked(const QString &path, const QByteArray &bytes, QString *kept_copy = nullptr)
 {
     const DataFileLock lock(path, DataFileLock::moment_ms);
     if (!lock.held())
         return lock.failure();
+    if (kept_copy) {
+        const std::optional<QByteArray> current = read_whole_file(path);
+        if (current && parse_records(*current, records_row_capacity).rewrite_loses) {
+            if (const FileResult kept = keep_copy(path, *current, *kept_copy); !kept.ok)
+                return kept;
+        }
+    }
     return write_whole_file(path, bytes, &lock);
 }
 
@@ -113,8 +155,9 @@ SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows, const Da
     const qsizetype known_count = std::min(known_.size(), mine.size());
     const QList<RecordRow> added = mine.mid(known_count);
     const std::optional<QByteArray> current_bytes = read_whole_file(file);
-    const QList<RecordRow> current =
-        current_bytes ? parse_records(*current_bytes, records_row_capacity).rows : QList<RecordRow>();
+    const ParsedRecords current_read =
+        current_bytes ? parse_records(*current_bytes, records_row_capacity) : ParsedRecords();
+    const QList<RecordRow> &current = current_read.rows;
 
     QList<RecordRow> merged;
     if (still_begins_with(current, known_)) {
@@ -142,6 +185,11 @@ SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows, const Da
         qCWarning(data_files_log).noquote() << "cannot save" << file << "-" << result.file.error;
         return result;
     }
+    if (current_read.rewrite_loses) {
+        result.file = keep_copy(file, *current_bytes, result.kept_copy);
+        if (!result.file.ok)
+            return result;
+    }
     result.file = write_whole_file(file, *bytes, &lock);
     if (!result.file.ok)
         return result;
@@ -152,9 +200,13 @@ SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows, const Da
     return result;
 }
 
-FileResult RecordsFile::erase()
+FileResult RecordsFile::erase(QString *kept_copy)
 {
-    const FileResult written = write_locked(path(), QByteArrayLiteral("0\r\n"));
+    // the rows the table showed are erased on purpose; what it did not show is kept
+    QString kept;
+    const FileResult written = write_locked(path(), QByteArrayLiteral("0\r\n"), &kept);
+    if (kept_copy)
+        *kept_copy = kept;
     if (written.ok)
         known_.clear();
     return written;

@@ -29,6 +29,7 @@ struct SaveResult
     QList<RecordRow> rows;   // the rows to show now (at most records_row_capacity): as written, or as merged
                              // but held in memory only; after a failure, the rows given
     bool spooled = false;    // after a failure: the rows not saved wait in the spool, to be saved later
+    QString kept_copy;       // the path of the file as it was, kept before this save rewrote it (see RecordsFile)
 };
 
 // The learner whose records file is in use: the name in learner mode, everybody (empty) otherwise.
@@ -38,6 +39,11 @@ QString learner_in_use(bool learner_mode, const QString &learner_name);
 // It remembers the rows it last read or wrote ("known"), so that a save keeps what another copy of the program
 // did to the file meanwhile. The file is locked (DataFileLock) while it is written, so two copies on one
 // folder never lose each other's rows; it is read without the lock, as it is only ever replaced whole.
+// A file that holds more than its rows as read (ParsedRecords::rewrite_loses: rows beyond its count, a damaged end)
+// is kept as it is before a save or an erase rewrites it, beside itself: "<file>.kept-20261214-091500", "-2", "-3"…
+// after that when the name is taken, or "<file>.kept-1"… where the folder's names are too short for the time. The
+// leftover sweep never takes such a name, and an earlier copy is never overwritten; without the copy nothing is
+// rewritten.
 class RecordsFile
 {
 public:
@@ -73,8 +79,9 @@ public:
     SaveResult save_holding_lock(const QList<RecordRow> &rows, const DataFileLock &lock);
 
     // These three wait only DataFileLock::moment_ms for the lock, then fail as busy.
-    // The file becomes the count 0 alone.
-    FileResult erase();
+    // The file becomes the count 0 alone. `kept_copy`, when given, gets the path of the copy kept beforehand, or an
+    // empty text.
+    FileResult erase(QString *kept_copy = nullptr);
 
     // A learner's new file: only the count 0, written as a blank, 0, a blank.
     FileResult create_empty();

@@ -9,6 +9,11 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
+bool holds_text(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return !is_blank(c) && !is_line_end(c); });
+}
+
 // The file's fields in order. Blanks, commas, quotes and line ends are ASCII, and CP932 never uses
 // those bytes inside a two-byte character, so the fields can be cut before they are decoded.
 class FieldReader
@@ -29,7 +34,10 @@ public:
                 return std::nullopt;
             QByteArray text = bytes_.mid(pos_ + 1, close - pos_ - 1);
             pos_ = close + 1;
+            const qsizetype after_quote = pos_;
             skip_to_separator();  // whatever follows the closing quote on its line is not part of the field
+            if (holds_text(QByteArrayView(bytes_).sliced(after_quote, pos_ - after_quote)))
+                text_dropped_ = true;
             pass_separator();
             return text;
         }
@@ -41,6 +49,10 @@ public:
         pass_separator();
         return bytes_.mid(start, end - start);
     }
+
+    qsizetype position() const { return pos_; }
+    // text followed a closing quote somewhere
+    bool text_dropped() const { return text_dropped_; }
 
 private:
     void skip_to_separator()
@@ -60,6 +72,7 @@ private:
 
     const QByteArray &bytes_;
     qsizetype pos_ = 0;
+    bool text_dropped_ = false;
 };
 
 // The announced count, saturated well above any table; nothing when the field is not all digits.
@@ -77,7 +90,8 @@ std::optional<qint64> count_value(const QByteArray &field)
     return value;
 }
 
-std::optional<RecordRow> read_row(FieldReader &reader)
+// `not_cp932` is set when a field holds bytes that are not CP932 (read as U+FFFD, which CP932 has no code for).
+std::optional<RecordRow> read_row(FieldReader &reader, bool &not_cp932)
 {
     RecordRow row;
     for (int column = 0; column < RecordRow::field_count; ++column) {
@@ -85,6 +99,7 @@ std::optional<RecordRow> read_row(FieldReader &reader)
         if (!field)
             return std::nullopt;
         row.field(column) = from_cp932(*field);
+        not_cp932 = not_cp932 || row.field(column).contains(QChar::ReplacementCharacter);
     }
     return row;
 }
@@ -105,14 +120,20 @@ ParsedRecords parse_records(const QByteArray &bytes, int capacity)
     // without a readable count, keep every complete row that is there rather than lose them all
     const qint64 wanted = std::min<qint64>(announced.value_or(capacity), capacity);
     result.damaged = !announced || *announced > capacity;
+    bool not_cp932 = false;
+    qsizetype end_of_rows = reader.position();
     while (result.rows.size() < wanted) {
-        std::optional<RecordRow> row = read_row(reader);
+        std::optional<RecordRow> row = read_row(reader, not_cp932);
         if (!row) {
             result.damaged = true;  // the file ended inside a row or before the rows it announced
             break;
         }
         result.rows.append(std::move(*row));
+        end_of_rows = reader.position();
     }
+    // an empty count line loses nothing; any other that is no count may be the first field of a row
+    result.rewrite_loses = (!announced && !count_field->isEmpty()) || not_cp932 || reader.text_dropped()
+        || holds_text(QByteArrayView(bytes).sliced(end_of_rows));
     return result;
 }
 

@@ -14,6 +14,10 @@ struct ParsedRecords
 {
     QList<RecordRow> rows;  // the complete rows read, at most the capacity asked for
     bool damaged = false;   // the count was missing, not a number or above the capacity, or the rows ran out
+    // Writing the rows read would not give back all the file holds: something follows the rows read (rows beyond
+    // the count, a row cut short), the count is not a number (it may be a row's first field), text follows a
+    // closing quote, or bytes are not CP932.
+    bool rewrite_loses = false;
 };
 
 // Never fails, so any file a teacher has reads as far as it is whole. Blanks before a field are skipped;

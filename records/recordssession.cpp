@@ -121,6 +121,8 @@ void RecordsSession::forget_unsaved(const RecordsFile &file)
 RecordsSession::Saving RecordsSession::save_job(Job &job)
 {
     SaveResult result = job.file.save(job.rows, DataFileLock::moment_ms);
+    if (!result.kept_copy.isEmpty())
+        kept_copies_.append(result.kept_copy);
     const QString path = job.file.path();
     if (result.file.ok) {
         jobs_.remove(path);
@@ -162,6 +164,8 @@ void RecordsSession::lock_came(std::shared_ptr<DataFileLock> lock, const QString
         LaterSave later{job->lineage, job->file, {}};
         if (lock->held()) {
             later.result = later.file.save_holding_lock(job->rows, *lock);
+            if (!later.result.kept_copy.isEmpty())
+                kept_copies_.append(later.result.kept_copy);
         } else {
             later.result.rows = as_many_as_shown(job->rows);
             later.result.file = lock->failure();

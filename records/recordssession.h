@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class LockWait;
 
@@ -71,6 +72,9 @@ public:
     Saving save(RecordsFile &file, const QList<RecordRow> &rows, int lineage);
     // The file was erased: its rows not saved yet are dropped with it.
     void forget_unsaved(const RecordsFile &file);
+    // The copies kept before this run's saves rewrote their files (SaveResult::kept_copy), oldest first; each is
+    // handed out once, for the records screen to tell the teacher whenever it is next shown.
+    QStringList take_kept_copies() { return std::exchange(kept_copies_, {}); }
 
 Q_SIGNALS:
     // On the screens' thread, when a save that waited for the lock has ended, saved or not.
@@ -104,4 +108,5 @@ private:
     QMap<QString, Job> jobs_;  // by file path: rows not saved yet
     std::unique_ptr<LockWait> wait_;
     int next_lineage_ = 1;
+    QStringList kept_copies_;
 };

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -282,8 +283,20 @@ void frmkekka::set_up_grid()
 
 void frmkekka::activate_actions()
 {
+    // the score screen saved without a word to the pupil; the teacher hears of a kept copy here
+    tell_kept_copies();
     if (rows_.size() > saved_rows_limit)
         message_for_pupil(this, records_texts::full_text(), records_texts::full_title());
+}
+
+void frmkekka::tell_kept_copies(const QString &erased)
+{
+    QStringList names;
+    for (const QString &copy : records_->take_kept_copies() + QStringList{erased})
+        if (!copy.isEmpty())
+            names << QFileInfo(copy).fileName();
+    if (!names.isEmpty())
+        message_ok(this, records_texts::kept_copies(names), records_texts::erase_title());
 }
 
 void frmkekka::ok_steps()
@@ -297,6 +310,7 @@ void frmkekka::ok_steps()
     show_rows(saved.result.rows);
     if (!saved.saving)
         report_save(saved.result, true);
+    tell_kept_copies();
     screens().hide(ScreenName::records);
     if (!app_state().result_pending)
         screens().close(ScreenName::records);
@@ -312,11 +326,13 @@ void frmkekka::erase_steps()
     AppState &state = app_state();
     state.record_count = 0;
     state.result_pending = false;
-    const FileResult erased = file_.erase();
+    QString kept;
+    const FileResult erased = file_.erase(&kept);
     if (erased.ok)
         records_->forget_unsaved(file_);
     else
         message_ok(this, records_texts::erase_failed(erased.problem), records_texts::erase_title());
+    tell_kept_copies(kept);
     screens().close(ScreenName::records);
 }
 
@@ -343,6 +359,8 @@ void frmkekka::saved_later(const LaterSave &save)
     file_ = save.file;
     show_rows(save.result.rows);
     report_save(save.result, name_given_);
+    if (isVisible())
+        tell_kept_copies();
 }
 
 void frmkekka::report_save(const SaveResult &result, bool name_given)

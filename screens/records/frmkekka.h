@@ -67,6 +67,8 @@ private:
     void erase_steps();
     void leave_without_saving();
     void report_save(const SaveResult &result, bool name_given);
+    // The files kept before this run's saves rewrote them, told once (`erased`: the one the erasing kept too).
+    void tell_kept_copies(const QString &erased = QString());
     void saved_later(const LaterSave &save);
 
     std::shared_ptr<RecordsSession> records_;

@@ -4,6 +4,7 @@
 #include "records/filetexts.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace records_texts {
 
@@ -68,6 +69,13 @@ inline QString save_failed(FileProblem problem, bool spooled = false)
 inline QString erase_failed(FileProblem problem)
 {
     return QStringLiteral("成績を消すことができませんでした。\r") + file_texts::file_problem(problem);
+}
+// `copies`: the names of the files kept, in the data folder shown at the screen's foot
+inline QString kept_copies(const QStringList &copies)
+{
+    return QStringLiteral("成績のファイルに、表に出ていない行がありました（１行目の数より多い行や、こわれた部分）。\r"
+                          "書きかえる前に、元のファイルをそのまま同じフォルダーに残しました。\r")
+           + copies.join(QStringLiteral("\r"));
 }
 inline QString reread(bool name_dropped)
 {

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(saved.has_value());
     const ParsedRecords reread = parse_records(*saved, RecordsTable::row_capacity);
     check(!reread.damaged);
+    check(!reread.rewrite_loses);  // what a save writes, the next save writes again whole
     check(reread.rows.size() == parsed.rows.size());
     for (qsizetype r = 0; r < parsed.rows.size(); ++r) {
         for (int column = 0; column < RecordRow::field_count; ++column)

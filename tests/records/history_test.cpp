@@ -1,7 +1,10 @@
+#include "records/cp932.h"
 #include "records/history.h"
 #include "records/historyformat.h"
 #include "records/historywriter.h"
+#include "records/logquote.h"
 #include "recordsfixtures.h"
+#include "support/logcapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void reading_data();
     void reading();
     void pieces_cut_anywhere_read_alike();
+    void a_huge_line_is_skipped_and_quoted_briefly();
+    void a_spreadsheets_cp932_copy_reads_as_the_original();
     void append_after_a_torn_line_stays_whole();
     void missing_file_is_an_empty_history();
     void every_history_file_is_read_in_time_order();
@@ -197,12 +202,20 @@ void HistoryTest::reading_data()
     QTest::newRow("negative seconds") << with_field(8, "-1.0") + crlf << 0 << 1;
     QTest::newRow("seconds not a number") << with_field(8, "3s") + crlf << 0 << 1;
     QTest::newRow("seconds endless") << with_field(8, "inf") + crlf << 0 << 1;
-    QTest::newRow("not UTF-8") << with_field(1, "\x82\xb3\x82\xad\x82\xe7") + crlf << 0 << 1;  // さくら in CP932
+    // さくら in CP932 beside the UTF-8 of the other fields: no spreadsheet saved that
+    QTest::newRow("one field CP932, the others UTF-8") << with_field(1, "\x82\xb3\x82\xad\x82\xe7") + crlf << 0 << 1;
+    const QByteArray cp932_line = to_cp932(QString::fromUtf8(whole)).bytes + crlf;
+    QTest::newRow("CP932 throughout") << cp932_line << 1 << 0;
+    QTest::newRow("neither UTF-8 nor CP932") << QByteArray(cp932_line).replace("\x82\xb3", "\x82\xff") << 0 << 1;
     QTest::newRow("UTF-8 cut short") << with_field(5, "\xe3\x81") + crlf << 0 << 1;
     QTest::newRow("quote left open") << with_field(1, "\"さくら") + crlf + line << 1 << 1;
     QTest::newRow("quote inside a bare field") << with_field(1, "さ\"くら") + crlf << 0 << 1;
     QTest::newRow("text after a closing quote") << with_field(1, "\"さく\"ら") + crlf << 0 << 1;
     QTest::newRow("quoted fields") << with_field(1, "\"さ,\"\"く\"\"\"") + crlf << 1 << 0;
+    // a line as long as a line may be (its CR counted), in a typed answer, and one byte more
+    const QByteArray longest_answer(HistoryParser::line_limit - whole.size(), '7');
+    QTest::newRow("line at the length limit") << opening + with_field(5, longest_answer) + crlf + line << 2 << 0;
+    QTest::newRow("line past the length limit") << opening + with_field(5, longest_answer + '7') + crlf + line << 1 << 1;
 
     // lines with a drill id, as the program writes them now
     const QByteArray drill_lines = drill_answer + crlf + drill_end + crlf;
@@ -258,6 +271,55 @@ void HistoryTest::pieces_cut_anywhere_read_alike()
         for (qsizetype i = 0; i < read.lines.size(); ++i)
             QCOMPARE(history_line(read.lines[i]), history_line(at_once.lines[i]));
     }
+}
+
+// A field of 20 MB (a damaged or hand-made file): the line is skipped, the next one is read, and the log quotes the
+// line's start only.
+void HistoryTest::a_huge_line_is_skipped_and_quoted_briefly()
+{
+    const QByteArray huge = with_field(4, QByteArray(20'000'000, 'x'));
+    QVERIFY(write_file(path(), opening + whole + "\r\n" + huge + "\r\n" + whole + "\r\n"));
+    HistoryRead read;
+    {
+        LogCapture log;
+        read = read_history(folder_);
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0], QStringLiteral("skipped 1 damaged lines of the history in ") + folder_.path
+                                      + QStringLiteral(" - the first, line 3 of ") + path() + QStringLiteral(" : ")
+                                      + log_quote(huge + '\r'));
+        QVERIFY(log.characters() < 1024);
+    }
+    QCOMPARE(read.lines.size(), 2);
+    QCOMPARE(read.lines[1].time, at(9, 0, 3));
+    QCOMPARE(read.skipped, 1);
+    QCOMPARE(read.first_skipped.number, 3);
+    QCOMPARE(read.first_skipped.size, huge.size() + 1);  // its CR
+    QCOMPARE(read.first_skipped.start, huge.first(log_quote_limit));
+}
+
+// A spreadsheet's "save as CSV" on a Japanese Windows: code page 932, no byte order mark, every field in quotes
+// (history_files/saved_by_a_spreadsheet_cp932.csv is as_written.csv converted so). It reads as the original did,
+// and the log says how it was read.
+void HistoryTest::a_spreadsheets_cp932_copy_reads_as_the_original()
+{
+    const QString files = QStringLiteral(TORUPO_TESTS_DIR "/records/history_files/");
+    const HistoryRead original = parse_history(file_bytes(files + QStringLiteral("as_written.csv")));
+    QCOMPARE(original.skipped, 0);
+    QCOMPARE(original.cp932, 0);
+    QCOMPARE(original.lines.size(), 11);
+
+    QVERIFY(QFile::copy(files + QStringLiteral("saved_by_a_spreadsheet_cp932.csv"), path()));
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("read 11 lines of the history in ") + folder_.path
+                                               + QStringLiteral(" as code page 932 (a spreadsheet saved them again)")));
+    const HistoryRead saved_again = read_history(folder_);
+    QCOMPARE(saved_again.skipped, 0);
+    QCOMPARE(saved_again.cp932, 11);
+    QCOMPARE(saved_again.lines.size(), original.lines.size());
+    for (qsizetype i = 0; i < original.lines.size(); ++i)
+        QCOMPARE(history_line(saved_again.lines[i]), history_line(original.lines[i]));
+    QCOMPARE(saved_again.lines[4].learner, QStringLiteral("山田　花子"));
+    QCOMPARE(saved_again.lines[6].learner, QStringLiteral("ﾀﾛｳ"));
+    QCOMPARE(saved_again.lines[8].problem, QStringLiteral("55－5"));
 }
 
 // A copy that died in the middle of a write left half a line: the next line starts on a line of its own.

@@ -1,4 +1,6 @@
 #include "records/learnerlist.h"
+#include "records/recordsfile.h"
+#include "records/recordsformat.h"
 
 #include "recordsfixtures.h"
 #include "support/killpoints.h"
@@ -129,8 +131,8 @@ void LearnerCrashTest::killed_part_way_data()
         << false << "rename" << 1 << true << folder({list_lock}, false) << QStringList{hanako} << QStringList();
 }
 
-// Whatever step the kill cut, the next run's tidying leaves no temporary and no lock, a records file for every
-// listed learner, and the records file of a learner no longer listed where it was.
+// Whatever step the kill cut, the next run's tidying leaves no temporary and no lock and nothing else changed: the
+// records file of a learner no longer listed stays where it was, and every listed learner can go on.
 void LearnerCrashTest::killed_part_way()
 {
     QFETCH(bool, adding);
@@ -160,13 +162,19 @@ void LearnerCrashTest::killed_part_way()
     const ParsedLearners parsed = parse_learners(file_bytes(learner_list_file), 255);
     QVERIFY(!parsed.damaged);
     QCOMPARE(parsed.names, listed);
-    QStringList kept{learner_list_file};
-    for (const QString &name : listed + unlisted)
-        kept << records_of(name);
-    kept.sort();
+    QStringList kept = left;
+    kept.removeIf([](const QString &name) { return name.endsWith(u".lock") || name.endsWith(u".XXXXXX"); });
     QCOMPARE(files(), kept);
-    for (const QString &name : listed + unlisted)
+    for (const QString &name : unlisted)
         QCOMPARE(file_bytes(records_of(name)), empty_records_bytes);
+    // a listed learner whose records file a delete cut short had removed needs none made: the missing file reads
+    // as empty, and the first drill stored makes it
+    for (const QString &name : listed) {
+        RecordsFile records(data(), name);
+        QVERIFY(records.read().rows.isEmpty());
+        QVERIFY(records.append(result_row(name, QStringLiteral("たしざん"), 70)).wrote);
+        QCOMPARE(parse_records(file_bytes(records_of(name)), records_row_capacity).rows.size(), 1);
+    }
 }
 
 // Temporaries younger than a few seconds and the files another living copy holds locked keep their leftovers;
@@ -197,15 +205,14 @@ void LearnerCrashTest::files_of_a_copy_at_work_stay()
         QVERIFY(QFile::exists(QStringLiteral("s1たろう.dat.Ab12Cd")));
         QVERIFY(!QFile::exists(QStringLiteral("s1ごろう.dat.lock")));
         QVERIFY(!QFile::exists(QStringLiteral("torupo-history-pc1-ごろう.csv.lock")));
-        QVERIFY(!QFile::exists(records_of(hanako)));  // not while the list is locked
     }
     LearnerList::tidy_files(data());
-    QStringList expected = not_ours + QStringList{learner_list_file, records_of(taro), records_of(hanako), fresh};
+    // はなこ's missing records file is not made: it reads as empty until a save makes it
+    QStringList expected = not_ours + QStringList{learner_list_file, records_of(taro), fresh};
     expected.sort();
     QStringList found = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
     found.sort();
     QCOMPARE(found, expected);
-    QCOMPARE(file_bytes(records_of(hanako)), empty_records_bytes);
 }
 
 QTEST_GUILESS_MAIN(LearnerCrashTest)

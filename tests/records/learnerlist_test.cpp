@@ -3,6 +3,7 @@
 
 #include "recordsfixtures.h"
 #include "support/learnerfiles.h"
+#include "support/logcapture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void loading_never_fails_data();
     void loading_never_fails();
     void unusable_lines_are_kept_as_they_stand();
+    void the_log_quotes_unusable_lines_briefly_data();
+    void the_log_quotes_unusable_lines_briefly();
     void hostile_names_are_refused_without_a_trace_data();
     void hostile_names_are_refused_without_a_trace();
     void usable_names_are_accepted_data();
@@ -269,6 +272,46 @@ void LearnerListTest::unusable_lines_are_kept_as_they_stand()
     QCOMPARE(file_bytes(learner_list_file), " 5 \r\n" + unusable);
     QVERIFY(again.empty());
     QCOMPARE(file_bytes(records_of(QStringLiteral("a\"b"))), QByteArrayLiteral("kept"));
+}
+
+void LearnerListTest::the_log_quotes_unusable_lines_briefly_data()
+{
+    QTest::addColumn<QByteArray>("unusable");  // lines of the list after たろう
+    QTest::addColumn<QByteArray>("told");      // what the log says of them, after the list file's name
+    const QByteArray slashes(200, '/');         // no name: a name holds no slash
+    QTest::newRow("200 bytes, quoted whole") << slashes + "\r\n" << " line 3 \"" + slashes + "\"";
+    QTest::newRow("201 bytes") << slashes + "/\r\n" << " line 3 \"" + slashes + "\"... (1 more bytes left out)";
+    QTest::newRow("20 MB") << QByteArray(20'000'000, 'x') + "\r\n"
+                           << " line 3 \"" + QByteArray(200, 'x') + "\"... (19999800 more bytes left out)";
+    QByteArray many;
+    for (int n = 0; n < 10'000; ++n)
+        many += "a/" + QByteArray::number(n) + "\r\n";
+    QByteArray first_twenty;
+    for (int n = 0; n < 20; ++n)
+        first_twenty += " line " + QByteArray::number(n + 3) + " \"a/" + QByteArray::number(n) + '"';
+    QTest::newRow("10,000 lines") << many << first_twenty + " and 9980 more lines";
+}
+
+// However long a line of a list brought from elsewhere, and however many such lines, loading it logs a few hundred
+// characters of each of a few lines: the log is bounded by the program, not by the file.
+void LearnerListTest::the_log_quotes_unusable_lines_briefly()
+{
+    QFETCH(QByteArray, unusable);
+    QFETCH(QByteArray, told);
+    const QByteArray list = " " + QByteArray::number(unusable.count('\n') + 1) + " \r\n" SJIS_TARO "\r\n" + unusable;
+    QVERIFY(write_file(learner_list_file, list));
+    LearnerList learners(data());
+    {
+        LogCapture log;
+        learners.load_learners();
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0], QStringLiteral("set aside lines of ") + QDir(data_).filePath(learner_list_file)
+                                      + QStringLiteral(" that are no usable learner names (kept as they are):")
+                                      + QString::fromLatin1(told));
+        QVERIFY(log.characters() < 20 * 1024);
+    }
+    QCOMPARE(learners.names(), QStringList{QStringLiteral("たろう")});
+    QCOMPARE(file_bytes(learner_list_file), list);
 }
 
 void LearnerListTest::hostile_names_are_refused_without_a_trace_data()

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,6 +69,10 @@ private Q_SLOTS:
     void full_table_takes_no_more_rows();
     void hundred_rows_then_append_saves_nothing();
     void erase_leaves_count_zero();
+    void rows_beyond_the_count_are_kept_in_a_copy_data();
+    void rows_beyond_the_count_are_kept_in_a_copy();
+    void a_copy_never_overwrites_an_earlier_one();
+    void without_a_copy_nothing_is_rewritten();
     void failed_write_keeps_old_file_data();
     void failed_write_keeps_old_file();
     void missing_folder_is_told_in_words();
@@ -318,6 +323,108 @@ void RecordsTableTest::erase_leaves_count_zero()
     const ReadResult reread = records.read();
     QCOMPARE(reread.outcome, RecordsRead::whole);
     QCOMPARE(reread.rows.size(), 0);
+}
+
+void RecordsTableTest::rows_beyond_the_count_are_kept_in_a_copy_data()
+{
+    QTest::addColumn<bool>("erasing");
+    QTest::newRow("a drill's row saved") << false;
+    QTest::newRow("erased") << true;
+}
+
+// A file whose count says 3 but that holds 5 rows (edited by hand, or damaged): the first rewrite keeps it whole
+// beside itself, says so in the log, and leaves a name the leftover sweep never takes.
+void RecordsTableTest::rows_beyond_the_count_are_kept_in_a_copy()
+{
+    QFETCH(bool, erasing);
+    const QString shared = path(QStringLiteral("s1seiseki.dat"));
+    const QByteArray five_rows = numbered_file("3", 5);
+    QVERIFY(write_file(shared, five_rows));
+    RecordsFile records(folder_, QString());
+    QCOMPARE(records.read().rows, numbered_rows(1, 3));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^.*/s1seiseki\\.dat holds more than its rows as read .*: "
+                                                           "kept it as it was in .*/s1seiseki\\.dat\\.kept-\\d{8}-"
+                                                           "\\d{6} before rewriting it$")));
+    QString kept;
+    if (erasing) {
+        QVERIFY(records.erase(&kept).ok);
+        QCOMPARE(file_bytes(shared), QByteArray("0\r\n"));
+    } else {
+        const SaveResult saved = records.append(numbered_row(9));
+        QVERIFY(saved.wrote);
+        kept = saved.kept_copy;
+        QCOMPARE(parse_records(file_bytes(shared), records_row_capacity).rows,
+                 numbered_rows(1, 3) + QList<RecordRow>{numbered_row(9)});
+    }
+    const QString kept_name = QFileInfo(kept).fileName();
+    const QRegularExpression dated(QStringLiteral("^s1seiseki\\.dat\\.kept-\\d{8}-\\d{6}$"));
+    QVERIFY2(dated.match(kept_name).hasMatch(), qPrintable(kept_name));
+    QCOMPARE(file_bytes(kept), five_rows);  // all five rows, byte for byte
+    QCOMPARE(files(), (QStringList{QStringLiteral("s1seiseki.dat"), kept_name}));
+
+    // however old, the sweep of what dead copies left takes it for none of theirs
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    copy.close();
+    sweep_leftovers(folder_.path);
+    // the rewritten file loses nothing more: the next save keeps no second copy
+    records.read();
+    QVERIFY(records.append(numbered_row(10)).wrote);
+    QCOMPARE(files(), (QStringList{QStringLiteral("s1seiseki.dat"), kept_name}));
+    QCOMPARE(file_bytes(kept), five_rows);
+}
+
+void RecordsTableTest::a_copy_never_overwrites_an_earlier_one()
+{
+    // the names of the next few seconds are taken already: the copy finds one of its own
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (int second = 0; second < 5; ++second) {
+        const QString time = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        earlier << QStringLiteral("s1seiseki.dat.kept-") + time;
+        QVERIFY(write_file(path(earlier.last()), "an earlier copy " + QByteArray::number(second)));
+    }
+    const QByteArray damaged = numbered_file("1", 2);
+    QVERIFY(write_file(path(QStringLiteral("s1seiseki.dat")), damaged));
+    RecordsFile records(folder_, QString());
+    records.read();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept it as it was in")));
+    const SaveResult saved = records.append(numbered_row(9));
+    QVERIFY(saved.wrote);
+    QVERIFY2(QFileInfo(saved.kept_copy).fileName().endsWith(QLatin1String("-2")), qPrintable(saved.kept_copy));
+    QCOMPARE(file_bytes(saved.kept_copy), damaged);
+    for (int second = 0; second < 5; ++second)
+        QCOMPARE(file_bytes(path(earlier[second])), "an earlier copy " + QByteArray::number(second));
+}
+
+// A copy that cannot be made whole (the disk fills up) leaves the file as it was: nothing is lost, the save fails.
+void RecordsTableTest::without_a_copy_nothing_is_rewritten()
+{
+    const QString shared = path(QStringLiteral("s1seiseki.dat"));
+    const QByteArray damaged = numbered_file("3", 10);
+    QVERIFY(write_file(shared, damaged));
+    RecordsFile records(folder_, QString());
+    records.read();
+    // room for the rewritten file with its four rows, not for the copy of all ten
+    const qsizetype rewritten = format_records(numbered_rows(1, 4))->size();
+    QVERIFY(rewritten < damaged.size());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^cannot write .*\\.kept-.* - File too large$")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^did not rewrite .* - no copy of it could be kept$")));
+    SaveResult saved;
+    {
+        const FileSizeLimit room(static_cast<rlim_t>(rewritten));
+        saved = records.append(numbered_row(4));
+    }
+    QVERIFY(!saved.wrote);
+    QCOMPARE(saved.file.problem, FileProblem::disk_full);
+    QVERIFY(saved.kept_copy.isEmpty());
+    QCOMPARE(file_bytes(shared), damaged);
+    QCOMPARE(files(), QStringList{QStringLiteral("s1seiseki.dat")});
 }
 
 void RecordsTableTest::failed_write_keeps_old_file_data()

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void cleanup();
     void opens_from_the_title_and_the_records_menus();
     void shows_the_chosen_pupil_and_the_class();
+    void a_history_a_spreadsheet_saved_again_is_shown();
     void exports_write_where_the_teacher_chooses_data();
     void exports_write_where_the_teacher_chooses();
     void failed_or_cancelled_export();
@@ -214,6 +215,30 @@ void ProgressScreenTest::shows_the_chosen_pupil_and_the_class()
     app_state().learner_mode = true;
     screen = open_screen<frmyousu>(ScreenName::progress);
     QCOMPARE(screen->chosen_learner(), hanako);
+}
+
+// The history saved again by a spreadsheet in code page 932, with a 20 MB line and a line neither encoding reads
+// at its end: the learners of the CP932 lines are there, and the teacher reads how many lines were left out.
+void ProgressScreenTest::a_history_a_spreadsheet_saved_again_is_shown()
+{
+    ScreenTestEnv env;
+    const QString history = data_.file(own_history_file_name());
+    QVERIFY(QFile::remove(history));
+    QVERIFY(QFile::copy(QStringLiteral(TORUPO_TESTS_DIR "/records/history_files/saved_by_a_spreadsheet_cp932.csv"),
+                        history));
+    QFile file(history);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\"2026-12-16T09:00:00+09:00\",\"" + QByteArray(20'000'000, 'x') + "\"\r\n");
+    file.write("\"2026-12-16T09:00:01+09:00\",\"\x82\xff\",\"\x82\xbd\x82\xb5\x82\xb4\x82\xf1\",\"1\",\"3+4\",\"7\",\"1\","
+               "\"1\",\"3.0\",\"1\"\r\n");
+    file.close();
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^read 11 lines of .* as code page 932")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^skipped 2 damaged lines of .* line 13 of .* : ")));
+    auto *screen = open_screen<frmyousu>(ScreenName::progress);
+    for (const QString &learner : {QStringLiteral("さくら"), QStringLiteral("山田　花子"), QStringLiteral("ﾀﾛｳ")})
+        QVERIFY2(screen->cbonamae->findData(learner) >= 0, qPrintable(learner));
+    QVERIFY(screen->lblkowareta->isVisible());
+    QCOMPARE(screen->lblkowareta->text(), QStringLiteral("記録のファイルにこわれた行が2行あったので、読みとばしました。"));
 }
 
 void ProgressScreenTest::exports_write_where_the_teacher_chooses_data()

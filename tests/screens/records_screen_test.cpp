@@ -152,6 +152,8 @@ private Q_SLOTS:
     void failed_save_is_reported_and_keeps_the_file();
     void failed_save_is_told_at_the_screens_size_data();
     void failed_save_is_told_at_the_screens_size();
+    void rows_beyond_the_count_are_kept_and_told_data();
+    void rows_beyond_the_count_are_kept_and_told();
     void disk_full_is_told_as_such();
     void title_button_only_reads();
     void foot_shows_the_data_folder_data();
@@ -628,6 +630,67 @@ void RecordsScreenTest::failed_save_is_told_at_the_screens_size()
                                 .arg(env.boxes[0].points)
                                 .arg(button->font().pointSizeF())
                                 .arg(button->objectName())));
+}
+
+void RecordsScreenTest::rows_beyond_the_count_are_kept_and_told_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a drill stored, then shown") << QStringLiteral("drill");
+    QTest::newRow("opened from the title, OK") << QStringLiteral("ok");
+    QTest::newRow("opened from the title, erased") << QStringLiteral("erase");
+}
+
+// A file whose count says 3 but that holds 5 rows: the rewrite keeps it whole beside itself, and the teacher reads
+// so in words on the records screen, once; a pupil at the score screen is told nothing.
+void RecordsScreenTest::rows_beyond_the_count_are_kept_and_told()
+{
+    QFETCH(QString, how);
+    ScreenTestEnv env;
+    const QByteArray five_rows = "3" + format_records(rows(5))->mid(1);
+    write_file(shared_file, five_rows);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept it as it was in .*\\.kept-")));
+    const auto kept_files = [] {
+        return QDir().entryList({shared_file + QStringLiteral(".kept-*")}, QDir::Files);
+    };
+    const auto told = [&env, &kept_files] {
+        QVERIFY(QTest::qWaitFor([&] { return !env.boxes.isEmpty(); }, 2000));
+        QCOMPARE(kept_files().size(), 1);
+        QCOMPARE(env.boxes.last().text,
+                 QStringLiteral("成績のファイルに、表に出ていない行がありました（１行目の数より多い行や、こわれた部分）。\r"
+                                "書きかえる前に、元のファイルをそのまま同じフォルダーに残しました。\r")
+                     + kept_files().constFirst());
+    };
+
+    if (how == QLatin1String("drill")) {
+        app_state().result_pending = true;
+        frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 7);
+        QCOMPARE(rows_in(shared_file).size(), 4);
+        QCOMPARE(kept_files().size(), 1);
+        QVERIFY(env.boxes.isEmpty());
+        env.answer(MessageAnswer::ok);
+        while_shown(score->cmdkekka, [&](frmkekka *screen) {
+            told();
+            screen->mnuend->trigger();
+        });
+        while_shown(score->cmdkekka, [](frmkekka *screen) { screen->mnuend->trigger(); });
+    } else {
+        auto *title = open_title_with_records();
+        while_shown(title->cmdseiseki, [&](frmkekka *screen) {
+            QCOMPARE(app_state().record_count, qint16(3));
+            QVERIFY(env.boxes.isEmpty());  // read only: nothing kept yet
+            if (how == QLatin1String("ok")) {
+                env.answer(MessageAnswer::ok);
+                QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+            } else {
+                env.answer(MessageAnswer::yes);
+                env.answer(MessageAnswer::ok);
+                screen->mnukesu->trigger();
+            }
+            told();
+        });
+    }
+    QCOMPARE(env.boxes.size(), how == QLatin1String("erase") ? 2 : 1);
+    QCOMPARE(file_bytes(kept_files().constFirst()), five_rows);
 }
 
 void RecordsScreenTest::disk_full_is_told_as_such()
