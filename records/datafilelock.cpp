@@ -267,13 +267,15 @@ DataFileLock::Attempt DataFileLock::try_once()
             sightings().forget(lock_name_);
             return Attempt::taken;
         }
-        if (errno != EEXIST) {
-            error_ = errno;
+        // sshfs answers EPERM, not EEXIST, when the file is there: whatever the answer, a lock that is there is held
+        const int error = errno;
+        struct stat found {};
+        if (::lstat(lock_name_.constData(), &found) != 0) {
+            if (error == EEXIST)
+                continue;  // let go just now
+            error_ = error;
             return Attempt::failed;
         }
-        struct stat found {};
-        if (::lstat(lock_name_.constData(), &found) != 0)
-            continue;  // let go just now
         if (!S_ISREG(found.st_mode)) {
             not_a_lock_ = true;
             return Attempt::failed;
