@@ -5,7 +5,8 @@
 # rounds the pupil ends the program 2 s after the score screen, in even ones goes back to the title and ends it
 # there 3 s after the score screen. Rounds alternate in pairs between everybody's records and one learner per PC.
 # After the last round both PCs start the program once more, and fileserver_check compares what the drivers did
-# with what the folder keeps (rows, answers, learners, leftovers, the teacher's view) and prints the numbers.
+# with what the folder keeps (rows, answers, learners, leftovers, the teacher's view) and prints the numbers. In
+# round 5 a copy on a third PC holds everybody's records file for 25 s, longer than a save waits.
 #   classroom.sh smb|sshfs|local [ROUNDS=20] [BUILD_FOLDER=build]
 #     smb    Samba on 127.0.0.1, mounted through smbnetfs on each PC
 #     sshfs  sshd on 127.0.0.1, mounted through sshfs on each PC
@@ -137,6 +138,16 @@ for ((round = 1; round <= rounds; round++)); do
   chmod 777 "$barrier"
   if ((round % 2)); then ending=(DRILL_DRIVER_LINGER=2); else ending=(DRILL_DRIVER_END=title DRILL_DRIVER_LINGER=3); fi
   named=$(((round - 1) / 2 % 2))
+  # once, a copy on a third PC holds everybody's records for longer than the lock waits and the pupils stay:
+  # their rows wait in their spools and go in later rounds
+  holder=
+  if [ "$round" -eq 5 ]; then
+    run_on_pc3=(unshare --uts sh -c 'hostname pc3 && exec "$@"' pc3)
+    [ "$mode" = accounts ] && run_on_pc3=()
+    "${run_on_pc3[@]}" "$checker" --hold "${folders[0]}/s1seiseki.dat" 25 &
+    holder=$!
+    sleep 1
+  fi
   pids=()
   for party in 1 2; do
     # the last answer right, and one more on one of the two PCs, so that the rows of a round differ
@@ -155,6 +166,10 @@ for ((round = 1; round <= rounds; round++)); do
       failures=$((failures + 1))
     fi
   done
+  if [ -n "$holder" ] && ! wait "$holder"; then
+    echo "round $round: the third PC did not hold its lock to the end" >&2
+    failures=$((failures + 1))
+  fi
 done
 echo "$mode: $rounds rounds of 2 drills in $((SECONDS - started)) s"
 

@@ -10,6 +10,7 @@
 #include "records/recordsfile.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -222,12 +223,27 @@ void check_leftovers(const DataFolder &folder, Report &report)
 
 } // namespace
 
+// A copy on a third PC that holds a data file's lock, alive (refreshing it), for `seconds`, then lets it go.
+int hold_lock(const QString &file, int seconds)
+{
+    const DataFileLock lock(file, 10'000);
+    if (!lock.held())
+        return 1;
+    std::printf("holding %s for %d s\n", qPrintable(DataFileLock::lock_path(file)), seconds);
+    std::fflush(stdout);
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    return lock.still_held() ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("--hold"))
+        return hold_lock(arguments[1], arguments[2].toInt());
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: fileserver_check FOLDER DRILLS DRIVER_LOG...\n");
+        std::fprintf(stderr, "usage: fileserver_check FOLDER DRILLS DRIVER_LOG...\n"
+                             "       fileserver_check --hold FILE SECONDS\n");
         return 2;
     }
     const DataFolder folder{arguments.takeFirst()};

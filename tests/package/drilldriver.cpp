@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -120,6 +121,11 @@ private:
             close_box(box);
             return;
         }
+        // the pupil's box of the program's own: its text and its one button
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            close_pupil_box(box);
+            return;
+        }
         // the screens opened from the score screen, and the learners screen, lie over another: looked for first
         if (QWidget *progress = shown_screen("frmyousu")) {
             const QWidget *chart = control<QWidget>(progress, QStringLiteral("chtten"));
@@ -156,6 +162,16 @@ private:
             if (box->buttonRole(each) == QMessageBox::NoRole)
                 button = each;
         click(button);
+    }
+
+    void close_pupil_box(QDialog *box)
+    {
+        if (box == closing_pupil_box_)
+            return;
+        closing_pupil_box_ = box;
+        const auto *text = box->findChild<QLabel *>(QStringLiteral("lblmessage"));
+        note(QStringList{QStringLiteral("message"), box->windowTitle(), text ? text->text().simplified() : QString()});
+        click(box->findChild<QPushButton *>(QStringLiteral("cmdok")));
     }
 
     void on_title(QWidget *title)
@@ -376,6 +392,7 @@ private:
     bool waiting_ = false;
     QElapsedTimer ending_clock_;  // from the score screen, or from the title when nothing is played
     QPointer<QMessageBox> closing_;  // boxes live on the stack: the next may take the same address
+    QPointer<QDialog> closing_pupil_box_;
 };
 
 void start_driving()
