@@ -58,22 +58,6 @@ void remove_leftovers(const QString &path)
             qCInfo(data_files_log).noquote() << "removed the leftover" << folder.filePath(name);
 }
 
-bool write_all(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -110,6 +94,23 @@ void set_file_access(int fd, const FileAccess &access)
         qCInfo(data_files_log).noquote() << "cannot give a file the folder's group -" << std::strerror(errno);
     if (::fchmod(fd, access.mode) != 0)
         qCWarning(data_files_log).noquote() << "cannot set a file's permissions -" << std::strerror(errno);
+}
+
+bool write_all(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 FileResult write_whole_file(const QString &path, const QByteArray &bytes, const DataFileLock *lock)

@@ -60,6 +60,9 @@ struct FileAccess
     long group = -1;  // the folder's group for a shared folder; -1: leave the group as it is
 };
 FileAccess file_access_of(const QString &folder);
+// Writes all of `bytes` to `fd`, going on after short writes and interruptions; false on an error (errno).
+bool write_all(int fd, const QByteArray &bytes);
+
 // Gives a file just made the access of its folder (mode and group), whatever the umask said.
 void set_file_access(int fd, const FileAccess &access);
 

@@ -58,22 +58,6 @@ bool claim_is_gone(const QString &claim)
     return owner_is_gone(QStringView(claim).mid(claim_mark.size()));
 }
 
-bool write_all(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // `at`: the place in its file that a save under way gives the row, or -1.
 QByteArray row_entry(const DataFolder &data, const QString &learner, const RecordRow &row, qsizetype at = -1)
 {
