@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Torupo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What start-up's look at the data folder costs: FolderCheck::check (a thread of its own, stat, a probe file made,
 // written, closed and removed, the wait for the answer), and the same look on the calling thread without the thread.
 // Goal on a local disk: a median of at most 2 ms for the check. Give folder= to time a server's folder.

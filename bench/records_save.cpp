@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Torupo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One records save as the score screen makes it: read a records file, append a drill's row, save it under the
 // file's lock. Times it in a folder, each time on a file of its own with the same rows (so that a lock one save
 // could not remove holds up no other), and prints the median.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Torupo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One records save (read everybody's file of 50 rows, append a row, save it under its lock) on the share of a
 # private Samba server on 127.0.0.1, mounted through smbnetfs, against the same save in a local folder: prints both
 # medians and their ratio. The share and the local folder lie on one disk, in a folder under the build folder.

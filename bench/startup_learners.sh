@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Torupo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the program on a data folder whose learner list names 5,000 learners without records files, against
 # an empty data folder, in real X windows (Xvfb, no window manager): the time from starting the program until its
 # window shows something, watched from outside by startup_watch. Runs alternate, and every records file is removed

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Torupo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A class's records folder on a file server, used by the real program from two PCs at once, then read as the
 # teacher would. Each round starts the program on both PCs (each its own host name, home and mount of the share),
 # plays one 100までのたしざん drill with the drill driver and finishes it on both at the same moment; in odd

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Torupo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the drill drivers of a file-server run say they did, against what the data folder keeps: every finished
 // drill's row in its records file once, every answer in the history once, the learners listed, nothing beside the
 // data and history files, and every drill counted by the teacher's view. Prints the numbers found and fails on

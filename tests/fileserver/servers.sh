@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torupo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Private file servers for the file-server tests and the save benchmark, sourced by their scripts: Samba serving
 # one share, with a password made here, reached through smbnetfs; sshd with keys made here, reached through
 # sshfs. Both listen on 127.0.0.1 of a network namespace of the script's own, and keep their configuration,
