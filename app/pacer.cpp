@@ -63,11 +63,6 @@ void after_pauses(std::function<void()> then)
         waiting_for_pauses.append(std::move(then));
 }
 
-int pause_depth()
-{
-    return depth;
-}
-
 void set_program_ending(bool value)
 {
     ending = value;

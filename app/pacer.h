@@ -24,10 +24,6 @@ void set_pacer(Pacer *replacement);  // nullptr restores the clock pacer
 
 void pause_seconds(int seconds);
 
-// How many pauses are under way, nested; a screen closed meanwhile is destroyed only once this is 0 again,
-// because the paused handler belongs to a screen and is still on the stack.
-int pause_depth();
-
 // Runs `then` as soon as no pause is under way: at once, or when the outermost pause returns.
 void after_pauses(std::function<void()> then);
 
