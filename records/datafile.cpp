@@ -155,12 +155,15 @@ FileResult write_whole_file(const QString &path, const QByteArray &bytes, const 
 FileResult write_new_file(const QString &path, const QByteArray &bytes, bool &exists)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const FileAccess access = file_access_of(QFileInfo(path).absolutePath());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access.mode);
     exists = fd < 0 && errno == EEXIST;
     if (exists)
         return FileResult::failed(FileProblem::other, QString::fromLocal8Bit(std::strerror(EEXIST)));
     if (fd < 0)
         return system_failure("create", path, errno);
+    // a copy of pupils' records: the same access as the file it copies
+    set_file_access(fd, access);
     const char *step = !write_all(fd, bytes) ? "write" : ::fsync(fd) != 0 ? "flush" : nullptr;
     int error = step ? errno : 0;
     if (::close(fd) != 0 && !step) {

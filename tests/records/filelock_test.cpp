@@ -212,7 +212,8 @@ void FileLockTest::files_take_the_folder_access_data()
 }
 
 // Under the usual umask 022: a class's folder gives its files to the class's group, readable and writable by it,
-// whatever the umask; an account's own folder keeps its files to that account. None is world-readable.
+// whatever the umask; an account's own folder keeps its files to that account. None is world-readable: not the
+// records file, the history, the lock, nor the copy kept of a records file before a rewrite.
 void FileLockTest::files_take_the_folder_access()
 {
     QFETCH(uint, folder_mode);
@@ -232,6 +233,8 @@ void FileLockTest::files_take_the_folder_access()
         if (::stat(QFile::encodeName(lock()).constData(), &found) == 0)
             lock_seen = found;
     }
+    // a file holding more rows than its count: the save keeps a copy of it first
+    QVERIFY(write_file(file(), numbered_file("1", 2)));
     RecordsFile records(folder_, QString());
     records.read();
     const bool saved = records.append(drill_of(QStringLiteral("A"))).file.ok;
@@ -241,7 +244,9 @@ void FileLockTest::files_take_the_folder_access()
     QVERIFY(appended);
     QVERIFY(lock_seen);
 
-    for (const QString &name : {QStringLiteral("s1seiseki.dat"), QStringLiteral("answers.csv")}) {
+    const QStringList kept = QDir(folder_.path).entryList({QStringLiteral("s1seiseki.dat.kept-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    for (const QString &name : QStringList{QStringLiteral("s1seiseki.dat"), QStringLiteral("answers.csv"), kept[0]}) {
         struct stat found {};
         QVERIFY(::stat(QFile::encodeName(folder_.file(name)).constData(), &found) == 0);
         QCOMPARE(uint(found.st_mode & 07777), file_mode);
