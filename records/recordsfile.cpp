@@ -154,7 +154,15 @@ SaveResult RecordsFile::save_holding_lock(const QList<RecordRow> &rows, const Da
     const QList<RecordRow> mine = result.rows;
     const qsizetype known_count = std::min(known_.size(), mine.size());
     const QList<RecordRow> added = mine.mid(known_count);
-    const std::optional<QByteArray> current_bytes = read_whole_file(file);
+    QString why;
+    const std::optional<QByteArray> current_bytes = read_whole_file(file, &why);
+    if (!current_bytes && QFileInfo(file).isFile()) {
+        // a file that is there but cannot be read now (a file server's passing refusal) is not an empty one:
+        // writing over it would lose every row it holds
+        result.file = FileResult::failed(FileProblem::other, why);
+        qCWarning(data_files_log).noquote() << "cannot read" << file << "before saving it -" << why;
+        return result;
+    }
     const ParsedRecords current_read =
         current_bytes ? parse_records(*current_bytes, records_row_capacity) : ParsedRecords();
     const QList<RecordRow> &current = current_read.rows;
