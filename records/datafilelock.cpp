@@ -170,8 +170,10 @@ const char *why_stale(const QByteArray &name, const QByteArray &content, const s
         return "its process on this host has ended";
     if (sightings().unchanged_ms(name, content) >= DataFileLock::timing().stale_ms)
         return "unchanged for too long";
+    // a FUSE client may show a file it has just made with no time at all (1970): that is no age
+    constexpr time_t no_time_yet = 946'684'800;  // 2000-01-01
     const qint64 age_ms = QDateTime::fromSecsSinceEpoch(found.st_mtime).msecsTo(QDateTime::currentDateTimeUtc());
-    if (age_ms > DataFileLock::abandoned_ms)
+    if (found.st_mtime > no_time_yet && age_ms > DataFileLock::abandoned_ms)
         return "left long ago";
     return nullptr;
 }
