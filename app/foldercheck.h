@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "app/datafolder.h"
+#include "records/datafolder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/datafolder.h"
+#include "records/datafolder.h"
 #include "records/datafile.h"
 
 #include <QByteArray>

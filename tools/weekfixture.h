@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/datafolder.h"
+#include "records/datafolder.h"
 
 // A week of drills (1 to 7 December 2026) by three pupils, たろう, はなこ and じろう, each with strengths and weak
 // problems of their own, and a few drills for everybody: the learner list and the answer history in `folder`.

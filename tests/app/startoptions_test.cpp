@@ -1,5 +1,5 @@
 #include "app/commandline.h"
-#include "app/datafolder.h"
+#include "records/datafolder.h"
 #include "app/foldercheck.h"
 #include "app/startup.h"
 #include "support/readonlyfolder.h"

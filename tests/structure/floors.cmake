@@ -1,15 +1,15 @@
 # Each folder of the program includes only its own floor and the floors below it:
-#   platform → app → records → kit → screens/<one>, exercises/<one> → program
+#   platform → records → app → kit → screens/<one>, exercises/<one> → program
 # Screens and exercises never include one another. Run: cmake -DROOT=<source folder> -P floors.cmake
 set(allowed_platform platform)
-set(allowed_app app platform)
-set(allowed_records records app platform)
+set(allowed_app app records platform)
+set(allowed_records records platform)
 set(allowed_kit kit records app platform)
 set(allowed_screens kit records app platform)
 set(allowed_exercises kit app platform)
 
 set(faults "")
-foreach(floor platform app records kit screens exercises)
+foreach(floor platform records app kit screens exercises)
   file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${floor}/*.h ${ROOT}/${floor}/*.cpp)
   foreach(source ${sources})
     # screens/<one>/ and exercises/<one>/ may include their own folder
