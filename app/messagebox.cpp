@@ -1,9 +1,9 @@
 #include "app/messagebox.h"
 
-#include "app/fonts.h"
-#include "app/layout.h"
-#include "app/look.h"
-#include "app/screenlayout.h"
+#include "look/fonts.h"
+#include "look/layout.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 
 #include <QDialog>
 #include <QFontMetrics>

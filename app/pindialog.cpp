@@ -1,8 +1,8 @@
 #include "app/pindialog.h"
 
-#include "app/fonts.h"
-#include "app/look.h"
-#include "app/screenlayout.h"
+#include "look/fonts.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 #include "app/teacherpin.h"
 #include "app/teachertexts.h"
 

@@ -1,6 +1,6 @@
 #include "app/screen.h"
 
-#include "app/look.h"
+#include "look/look.h"
 #include "app/pacer.h"
 #include "app/screenops.h"
 

@@ -1,6 +1,6 @@
 #include "exercises/within10/within10engine.h"
 
-#include "app/layout.h"
+#include "look/layout.h"
 #include "kit/randomsource.h"
 #include "exercises/within10/within10texts.h"
 

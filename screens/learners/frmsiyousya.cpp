@@ -1,10 +1,10 @@
 #include "screens/learners/frmsiyousya.h"
 
 #include "app/appstate.h"
-#include "app/fonts.h"
-#include "app/look.h"
+#include "look/fonts.h"
+#include "look/look.h"
 #include "app/messagebox.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/teacherguard.h"
 #include "screens/learners/classlistimport.h"

@@ -1,6 +1,6 @@
 #include "screens/progress/classview.h"
 
-#include "app/look.h"
+#include "look/look.h"
 #include "screens/progress/progresstexts.h"
 
 #include <QEvent>

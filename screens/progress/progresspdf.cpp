@@ -1,6 +1,6 @@
 #include "screens/progress/progresspdf.h"
 
-#include "app/fonts.h"
+#include "look/fonts.h"
 #include "screens/progress/chartloader.h"
 #include "screens/progress/pointscharts.h"
 #include "screens/progress/progresstexts.h"

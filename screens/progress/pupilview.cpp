@@ -1,6 +1,6 @@
 #include "screens/progress/pupilview.h"
 
-#include "app/look.h"
+#include "look/look.h"
 #include "screens/progress/chartloader.h"
 #include "screens/progress/pointscharts.h"
 #include "screens/progress/progresstexts.h"

@@ -2,17 +2,17 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
-#include "kit/design.h"
+#include "look/design.h"
 #include "app/drill.h"
-#include "app/fonts.h"
-#include "app/layout.h"
-#include "app/look.h"
+#include "look/fonts.h"
+#include "look/layout.h"
+#include "look/look.h"
 #include "app/messagebox.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
 #include "app/teacherguard.h"
-#include "kit/preparedpicture.h"
+#include "look/preparedpicture.h"
 #include "screens/title/titletexts.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // was laid out from the client height it really has once the window manager has framed it.
 // Usage: frame_test [--openbox] [QtTest options]. Without Xvfb (or openbox) the tests report themselves skipped.
 #include "app/appstate.h"
-#include "app/layout.h"
-#include "app/screenlayout.h"
+#include "look/layout.h"
+#include "look/screenlayout.h"
 #include "platform/x11frame.h"
 #include "app/screenops.h"
 #include "app/startup.h"

@@ -1,5 +1,5 @@
 #include "app/messagebox.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "app/catalogue.h"
 #include "app/drill.h"
 #include "app/screen.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "kit/exercisescreen.h"
 #include "kit/exercisetexts.h"

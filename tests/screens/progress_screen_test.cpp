@@ -1,8 +1,8 @@
 // The teacher's progress screen on a data folder with a small history: its menus, what it shows, the exports and
 // its layout on the displays schools have.
 #include "app/appstate.h"
-#include "app/fonts.h"
-#include "app/screenlayout.h"
+#include "look/fonts.h"
+#include "look/screenlayout.h"
 #include "records/history.h"
 #include "records/progress.h"
 #include "screens/progress/classview.h"

@@ -1,5 +1,5 @@
 // The progress screen's two sides and the parents' page, fed with progress values made here.
-#include "app/fonts.h"
+#include "look/fonts.h"
 #include "screens/progress/chartloader.h"
 #include "screens/progress/classview.h"
 #include "screens/progress/pointscharts.h"

@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "exercises/to100/to100screen.h"
 #include "screens/score/frmtokuten.h"

@@ -1,15 +1,16 @@
 # Each folder of the program includes only its own floor and the floors below it:
-#   platform → records → app → kit → screens/<one>, exercises/<one> → program
+#   platform → records → look → app → kit → screens/<one>, exercises/<one> → program
 # Screens and exercises never include one another. Run: cmake -DROOT=<source folder> -P floors.cmake
 set(allowed_platform platform)
-set(allowed_app app records platform)
+set(allowed_look look platform)
+set(allowed_app app look records platform)
 set(allowed_records records platform)
-set(allowed_kit kit records app platform)
-set(allowed_screens kit records app platform)
-set(allowed_exercises kit app platform)
+set(allowed_kit kit look records app platform)
+set(allowed_screens kit look records app platform)
+set(allowed_exercises kit look app platform)
 
 set(faults "")
-foreach(floor platform records app kit screens exercises)
+foreach(floor platform records look app kit screens exercises)
   file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${floor}/*.h ${ROOT}/${floor}/*.cpp)
   foreach(source ${sources})
     # screens/<one>/ and exercises/<one>/ may include their own folder

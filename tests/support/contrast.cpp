@@ -1,6 +1,6 @@
 #include "support/contrast.h"
 
-#include "kit/outlinedtext.h"
+#include "look/outlinedtext.h"
 
 #include <QImage>
 #include <QMainWindow>

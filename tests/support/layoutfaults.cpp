@@ -1,9 +1,9 @@
 #include "support/layoutfaults.h"
 
-#include "app/screenlayout.h"
-#include "kit/picturearea.h"
-#include "kit/picturebox.h"
-#include "kit/spacewraplabel.h"
+#include "look/screenlayout.h"
+#include "look/picturearea.h"
+#include "look/picturebox.h"
+#include "look/spacewraplabel.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

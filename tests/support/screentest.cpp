@@ -2,8 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/filechooser.h"
-#include "app/look.h"
-#include "app/screenlayout.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "kit/settleguard.h"

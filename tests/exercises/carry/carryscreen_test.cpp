@@ -1,6 +1,6 @@
 #include "app/appstate.h"
 #include "app/messagebox.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/cues.h"
 #include "exercises/carry/carryscreen.h"

@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "platform/cueplayer.h"
 #include "exercises/counting/countingscreen.h"

@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "kit/picturebox.h"
+#include "look/picturebox.h"
 #include "app/screenops.h"
 #include "platform/cueplayer.h"
 #include "exercises/pairs/pairsscreen.h"

@@ -1,7 +1,7 @@
-#include "kit/design.h"
+#include "look/design.h"
 
-#include "app/layout.h"
-#include "app/screenlayout.h"
+#include "look/layout.h"
+#include "look/screenlayout.h"
 
 #include <QFontMetrics>
 #include <QLabel>

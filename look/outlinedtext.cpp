@@ -1,4 +1,4 @@
-#include "kit/outlinedtext.h"
+#include "look/outlinedtext.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "kit/preparedpicture.h"
+#include "look/preparedpicture.h"
 
-#include "app/look.h"
+#include "look/look.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

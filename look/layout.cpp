@@ -1,4 +1,4 @@
-#include "app/layout.h"
+#include "look/layout.h"
 
 #include <cmath>
 #include <limits>

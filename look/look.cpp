@@ -1,6 +1,6 @@
-#include "app/look.h"
+#include "look/look.h"
 
-#include "app/fonts.h"
+#include "look/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/screenlayout.h"
+#include "look/screenlayout.h"
 
-#include "app/layout.h"
+#include "look/layout.h"
 
 #include "platform/x11frame.h"
 

@@ -1,4 +1,4 @@
-#include "kit/spacewraplabel.h"
+#include "look/spacewraplabel.h"
 
 #include <QPainter>
 #include <QStyle>

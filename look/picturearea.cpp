@@ -1,4 +1,4 @@
-#include "kit/picturearea.h"
+#include "look/picturearea.h"
 
 #include <QPainter>
 #include <QPaintEvent>

@@ -1,5 +1,5 @@
-#include "app/fonts.h"
-#include "app/look.h"
+#include "look/fonts.h"
+#include "look/look.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "kit/picturebox.h"
+#include "look/picturebox.h"
 
-#include "kit/outlinedtext.h"
+#include "look/outlinedtext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
