@@ -7,7 +7,7 @@ struct AppState;
 // The program's persistent settings, in QSettings("pelmarapri", "pelmarapri"): on Linux the file
 // $XDG_CONFIG_HOME/pelmarapri/pelmarapri.conf (~/.config/pelmarapri/pelmarapri.conf).
 //   [password] seiseki_siyou  whether the records table is used, "True"/"False"
-//   [teacher]  pin_hash       the teacher's PIN as a salted hash (app/teacherpin.h); absent: no PIN. Deleting
+//   [teacher]  pin_hash       the teacher's PIN as a salted hash (teacher/teacherpin.h); absent: no PIN. Deleting
 //                             this one line is how a forgotten PIN is reset.
 
 // "True"/"False" in any case; a number is true when it is not 0; anything else is false.

@@ -7,7 +7,7 @@
 #include "records/historywriter.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
-#include "screens/progress/frmyousu.h"
+#include "teacher/frmyousu.h"
 #include "screens/records/frmkekka.h"
 #include "screens/records/recordstexts.h"
 #include "screens/score/frmtokuten.h"

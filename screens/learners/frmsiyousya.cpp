@@ -6,7 +6,7 @@
 #include "app/messagebox.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/teacherguard.h"
+#include "teacher/teacherguard.h"
 #include "screens/learners/classlistimport.h"
 #include "screens/learners/learnerstexts.h"
 

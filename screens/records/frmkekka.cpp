@@ -6,9 +6,9 @@
 #include "app/messagebox.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/teacherguard.h"
-#include "app/teacherpin.h"
-#include "app/teachertexts.h"
+#include "teacher/teacherguard.h"
+#include "teacher/teacherpin.h"
+#include "teacher/teachertexts.h"
 #include "records/recordssession.h"
 #include "screens/records/recordstexts.h"
 

@@ -11,7 +11,7 @@
 #include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
-#include "app/teacherguard.h"
+#include "teacher/teacherguard.h"
 #include "look/preparedpicture.h"
 #include "screens/title/titletexts.h"
 

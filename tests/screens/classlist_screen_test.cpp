@@ -1,7 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenops.h"
 #include "app/settings.h"
-#include "app/teacherpin.h"
+#include "teacher/teacherpin.h"
 #include "screens/learners/frmsiyousya.h"
 #include "support/learnerfiles.h"
 #include "support/pinrecords.h"

@@ -1,16 +1,18 @@
 # Each folder of the program includes only its own floor and the floors below it:
-#   platform → records → look → app → kit → screens/<one>, exercises/<one> → program
-# Screens and exercises never include one another. Run: cmake -DROOT=<source folder> -P floors.cmake
+#   platform → records → look → app → teacher, kit → screens/<one>, exercises/<one> → program
+# records stands on the ground: it needs no window and no frame. Screens and exercises never include one another,
+# and the teacher's home and the exercise kit know nothing of each other. Run: cmake -DROOT=<source folder> -P floors.cmake
 set(allowed_platform platform)
+set(allowed_records records platform)
 set(allowed_look look platform)
 set(allowed_app app look records platform)
-set(allowed_records records platform)
-set(allowed_kit kit look records app platform)
-set(allowed_screens kit look records app platform)
-set(allowed_exercises kit look app platform)
+set(allowed_teacher teacher app look records platform)
+set(allowed_kit kit app look records platform)
+set(allowed_screens kit teacher app look records platform)
+set(allowed_exercises kit app look platform)
 
 set(faults "")
-foreach(floor platform records look app kit screens exercises)
+foreach(floor platform records look app teacher kit screens exercises)
   file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${floor}/*.h ${ROOT}/${floor}/*.cpp)
   foreach(source ${sources})
     # screens/<one>/ and exercises/<one>/ may include their own folder

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/teacherpin.h"
+#include "teacher/teacherpin.h"
 
 #include <QString>
 

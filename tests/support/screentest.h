@@ -3,7 +3,7 @@
 #include "app/catalogue.h"
 #include "app/filechooser.h"
 #include "app/messagebox.h"
-#include "app/pindialog.h"
+#include "teacher/pindialog.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "support/fastpacer.h"

@@ -1,7 +1,7 @@
-#include "screens/progress/classview.h"
+#include "teacher/classview.h"
 
 #include "look/look.h"
-#include "screens/progress/progresstexts.h"
+#include "teacher/progresstexts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "screens/progress/chartloader.h"
+#include "teacher/chartloader.h"
 
 #include "app/startup.h"
-#include "screens/progress/pointscharts.h"
+#include "teacher/pointscharts.h"
 
 #include <QDir>
 #include <QFileInfo>

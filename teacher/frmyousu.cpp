@@ -1,4 +1,4 @@
-#include "screens/progress/frmyousu.h"
+#include "teacher/frmyousu.h"
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
@@ -9,12 +9,12 @@
 #include "app/messagebox.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/teacherguard.h"
+#include "teacher/teacherguard.h"
 #include "records/learnerlist.h"
-#include "screens/progress/classview.h"
-#include "screens/progress/progresspdf.h"
-#include "screens/progress/progresstexts.h"
-#include "screens/progress/pupilview.h"
+#include "teacher/classview.h"
+#include "teacher/progresspdf.h"
+#include "teacher/progresstexts.h"
+#include "teacher/pupilview.h"
 
 #include <QAction>
 #include <QComboBox>

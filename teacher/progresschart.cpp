@@ -1,6 +1,6 @@
 // The points charts' module: built apart from the program and loaded by it when a chart is first wanted.
-#include "screens/progress/pointscharts.h"
-#include "screens/progress/progresstexts.h"
+#include "teacher/pointscharts.h"
+#include "teacher/progresstexts.h"
 
 #include <QCategoryAxis>
 #include <QChart>

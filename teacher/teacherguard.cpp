@@ -1,9 +1,9 @@
-#include "app/teacherguard.h"
+#include "teacher/teacherguard.h"
 
 #include "app/messagebox.h"
-#include "app/pindialog.h"
-#include "app/teacherpin.h"
-#include "app/teachertexts.h"
+#include "teacher/pindialog.h"
+#include "teacher/teacherpin.h"
+#include "teacher/teachertexts.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #include "app/appstate.h"
 #include "app/settings.h"
-#include "app/teacherpin.h"
+#include "teacher/teacherpin.h"
 #include "support/filesizelimit.h"
 #include "support/files.h"
 #include "support/pinrecords.h"

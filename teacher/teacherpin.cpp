@@ -1,4 +1,4 @@
-#include "app/teacherpin.h"
+#include "teacher/teacherpin.h"
 
 #include "app/settings.h"
 

@@ -1,10 +1,10 @@
-#include "app/pindialog.h"
+#include "teacher/pindialog.h"
 
 #include "look/fonts.h"
 #include "look/look.h"
 #include "look/screenlayout.h"
-#include "app/teacherpin.h"
-#include "app/teachertexts.h"
+#include "teacher/teacherpin.h"
+#include "teacher/teachertexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "screens/progress/pupilview.h"
+#include "teacher/pupilview.h"
 
 #include "look/look.h"
-#include "screens/progress/chartloader.h"
-#include "screens/progress/pointscharts.h"
-#include "screens/progress/progresstexts.h"
+#include "teacher/chartloader.h"
+#include "teacher/pointscharts.h"
+#include "teacher/progresstexts.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "screens/progress/progresspdf.h"
+#include "teacher/progresspdf.h"
 
 #include "look/fonts.h"
-#include "screens/progress/chartloader.h"
-#include "screens/progress/pointscharts.h"
-#include "screens/progress/progresstexts.h"
-#include "screens/progress/pupilview.h"
+#include "teacher/chartloader.h"
+#include "teacher/pointscharts.h"
+#include "teacher/progresstexts.h"
+#include "teacher/pupilview.h"
 
 #include <QBuffer>
 #include <QPageLayout>
