@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 
-// What the screens hand to one another. One instance for the whole run (app_state()).
+// What the whole run shares beyond the screens: the setting, the sound switch the cues obey, and whether the
+// drill started last still waits to be recorded. One instance for the whole run (app_state()). Who is learning
+// and how a drill ended are handed from screen to screen instead (app/handoff.h).
 struct AppState
 {
-    qint16 exercise_index = 0;  // catalogue index of the title screen's list selection
-    QString exercise_name;      // list text of the exercise started last
-    QString operator_sign;      // "＋" or "－" for the arithmetic exercises
-    qint16 correct_count = 0;   // right answers in the current drill; points are 10 × this
-    qint16 record_count = 0;    // rows held by the records table in use
-    QString learner_name;       // empty: everybody
-    bool learner_mode = false;  // true only while learner_name is not empty
-    bool result_pending = false;
     qint16 sound_off = 0;       // 0 cues play, 1 muted
     bool records_enabled = false;
-    bool judging = false;       // guards the answer handlers while feedback runs
-
-    int points() const { return 10 * correct_count; }
+    // From an exercise's start on the title screen until the title screen opens again or the records are
+    // erased: each records screen loaded meanwhile stores the drill's result, and its OK leaves it loaded.
+    bool result_pending = false;
 };
 
 AppState &app_state();

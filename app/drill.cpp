@@ -1,14 +1,16 @@
 #include "app/drill.h"
 
-#include "app/appstate.h"
 #include "app/screenops.h"
 
-Screen *start_exercise(int index)
+DrillStart drill_of_entry(int index, const Learner &learner)
 {
-    Screen *screen = screens().open_exercise(index);
-    if (const QString sign = catalogue_entry(index).sign; !sign.isEmpty())
-        app_state().operator_sign = sign;
-    return screen;
+    const CatalogueEntry &entry = catalogue_entry(index);
+    return {index, entry.list_text, entry.sign, learner};
+}
+
+Screen *start_exercise(const DrillStart &drill)
+{
+    return screens().open_exercise(drill);
 }
 
 void back_to_title(ScreenName leaving)
@@ -17,9 +19,11 @@ void back_to_title(ScreenName leaving)
     screens().close(leaving);
 }
 
-void end_drill(ScreenName exercise)
+void end_drill(ScreenName exercise, const DrillOutcome &outcome)
 {
-    app_state().judging = false;
-    screens().open(ScreenName::score);
+    Handoff handoff;
+    handoff.learner = outcome.drill.learner;
+    handoff.outcome = outcome;
+    screens().open(ScreenName::score, handoff);
     screens().close(exercise);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "app/catalogue.h"
+#include "app/handoff.h"
 
 class Screen;
 
-// Opens the exercise of catalogue entry `index`, then stores its sign, as the title screen starts one:
-// the exercise reads the sign when it becomes active, after the opening handler.
-Screen *start_exercise(int index);
+// Catalogue entry `index` (0 <= index < catalogue_size()) as it starts for `learner`: its list text and its sign.
+DrillStart drill_of_entry(int index, const Learner &learner);
+
+// Opens the drill's exercise screen, handing it the drill.
+Screen *start_exercise(const DrillStart &drill);
 
 // The title screen opens and `leaving` closes.
 void back_to_title(ScreenName leaving);
 
-// The one way every drill ends (the exercise screen base calls it once it has stored correct_count):
-// judging off, the score screen opens, the exercise closes.
-void end_drill(ScreenName exercise);
+// The one way every drill ends: the score screen opens with the outcome, the exercise closes.
+void end_drill(ScreenName exercise, const DrillOutcome &outcome);

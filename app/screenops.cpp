@@ -25,21 +25,21 @@ Screen *ScreenOps::loaded(ScreenName name) const
     return found == loaded_.end() ? nullptr : found->second.data();
 }
 
-Screen *ScreenOps::load(ScreenName name)
+Screen *ScreenOps::load(ScreenName name, const Handoff &handoff)
 {
     if (Screen *screen = loaded(name))
         return screen;
     const auto factory = factories_.find(name);
     Q_ASSERT(factory != factories_.end());
     install_key_preview();
-    Screen *screen = factory->second();
+    Screen *screen = factory->second(handoff);
     loaded_[name] = screen;
     return screen;
 }
 
-Screen *ScreenOps::open(ScreenName name)
+Screen *ScreenOps::open(ScreenName name, const Handoff &handoff)
 {
-    Screen *screen = load(name);
+    Screen *screen = load(name, handoff);
     screen->show();
     screen->raise();
     screen->activateWindow();
@@ -49,9 +49,9 @@ Screen *ScreenOps::open(ScreenName name)
     return screen;
 }
 
-void ScreenOps::open_modal(ScreenName name)
+void ScreenOps::open_modal(ScreenName name, const Handoff &handoff)
 {
-    Screen *screen = load(name);
+    Screen *screen = load(name, handoff);
     screen->setWindowModality(Qt::ApplicationModal);
     QPointer<Screen> watched(screen);
     QEventLoop loop;
@@ -83,9 +83,12 @@ void ScreenOps::hide(ScreenName name)
     }
 }
 
-Screen *ScreenOps::open_exercise(int index)
+Screen *ScreenOps::open_exercise(const DrillStart &drill)
 {
-    return open(catalogue_entry(index).screen);
+    Handoff handoff;
+    handoff.learner = drill.learner;
+    handoff.drill = drill;
+    return open(catalogue_entry(drill.index).screen, handoff);
 }
 
 void ScreenOps::end_program()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/catalogue.h"
+#include "app/handoff.h"
 
 #include <QObject>
 #include <QList>
@@ -19,24 +20,26 @@ class ScreenOps : public QObject
     Q_OBJECT
 
 public:
-    using Factory = std::function<Screen *()>;
+    // Makes the screen with what the screen opening it hands over.
+    using Factory = std::function<Screen *(const Handoff &)>;
 
     void register_screen(ScreenName name, Factory factory);
 
     // Creates the screen (its constructor runs the load actions) unless loaded, then shows it and brings it to the front.
-    Screen *open(ScreenName name);
+    // The handoff goes to a screen that is made now; a loaded screen keeps what it was made with.
+    Screen *open(ScreenName name, const Handoff &handoff = {});
     // As open; returns when the screen is hidden or closed. Other screens take no input meanwhile.
-    void open_modal(ScreenName name);
+    void open_modal(ScreenName name, const Handoff &handoff = {});
     // Creates the screen without showing it; a loaded screen is left alone.
-    Screen *load(ScreenName name);
+    Screen *load(ScreenName name, const Handoff &handoff = {});
     // Runs the closing actions and destroys the screen; nothing happens when it is not loaded.
     void close(ScreenName name);
     void hide(ScreenName name);
 
     Screen *loaded(ScreenName name) const;
 
-    // Opens the screen of catalogue entry `index` (0 <= index < catalogue_size()).
-    Screen *open_exercise(int index);
+    // Opens the screen of the drill's catalogue entry (0 <= drill.index < catalogue_size()), handing it the drill.
+    Screen *open_exercise(const DrillStart &drill);
 
     // All screens vanish at once, no closing actions run, and the program ends.
     void end_program();

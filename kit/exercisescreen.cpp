@@ -8,28 +8,34 @@
 #include "kit/randomsource.h"
 #include "kit/settleguard.h"
 #include "records/historywriter.h"
-#include "records/recordsfile.h"
 
 #include <QCoreApplication>
 #include <QShowEvent>
 
-ExerciseScreen::ExerciseScreen(ScreenName name)
-    : Screen(name), random_(screen_random()), settle_(new SettleGuard(this))
+ExerciseScreen::ExerciseScreen(ScreenName name, const DrillStart &drill)
+    : Screen(name), drill_(drill), random_(screen_random()), settle_(new SettleGuard(this))
 {
     random_.reseed();
-    AppState &state = app_state();
-    state.correct_count = 0;
-    state.judging = false;
     prepare_cues();
 }
 
-QString ExerciseScreen::caption_with_learner(const QString &caption)
+QString ExerciseScreen::caption_with_learner(const QString &caption) const
 {
-    const AppState &state = app_state();
-    if (!state.records_enabled)
+    if (!records_on())
         return caption;
-    return caption + (state.learner_name.isEmpty() ? exercise_texts::everybody_learns()
-                                                   : exercise_texts::learner_learns(state.learner_name));
+    const Learner &learner = drill_.learner;
+    return caption + (learner.is_everybody() ? exercise_texts::everybody_learns()
+                                             : exercise_texts::learner_learns(learner.name()));
+}
+
+int ExerciseScreen::right_answers()
+{
+    return drill_engine().counter().right_answers();
+}
+
+bool ExerciseScreen::records_on()
+{
+    return app_state().records_enabled;
 }
 
 void ExerciseScreen::set_caption(const QString &caption)
@@ -39,10 +45,9 @@ void ExerciseScreen::set_caption(const QString &caption)
 
 bool ExerciseScreen::begin_judging()
 {
-    AppState &state = app_state();
-    if (state.judging)
+    if (judging_)
         return false;
-    state.judging = true;
+    judging_ = true;
     new_answer();
     return true;
 }
@@ -55,7 +60,7 @@ void ExerciseScreen::new_answer()
 
 void ExerciseScreen::end_judging()
 {
-    app_state().judging = false;
+    judging_ = false;
 }
 
 bool ExerciseScreen::answer_pause(int seconds)
@@ -68,7 +73,7 @@ bool ExerciseScreen::answer_pause(int seconds)
 void ExerciseScreen::take_over()
 {
     ++answer_token_;
-    app_state().judging = false;
+    judging_ = false;
 }
 
 void ExerciseScreen::back_to_title()
@@ -80,16 +85,15 @@ bool ExerciseScreen::advance_drill()
 {
     if (!drill_engine().advance())
         return false;
-    // The one place where a drill's right answers reach the shared state for the score and records screens.
-    app_state().correct_count = drill_engine().counter().right_answers();
-    end_drill(screen_name());
+    // The one place where a drill's outcome leaves the exercise: handed to the score screen.
+    judging_ = false;
+    end_drill(screen_name(), {drill_, right_answers()});
     return true;
 }
 
 void ExerciseScreen::restart_drill()
 {
     drill_engine().restart();
-    app_state().correct_count = 0;
 }
 
 void ExerciseScreen::showEvent(QShowEvent *event)
@@ -104,16 +108,30 @@ void ExerciseScreen::showEvent(QShowEvent *event)
 
 void ExerciseScreen::write_answer(AnswerLine line) const
 {
-    const AppState &state = app_state();
-    line.learner = learner_in_use(state.learner_mode, state.learner_name);
-    line.exercise = state.exercise_name;
+    line.learner = drill_.learner.name();
+    line.exercise = drill_.exercise;
     if (HistoryWriter *writer = answer_history())
         writer->add(std::move(line));
 }
 
-void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries)
+namespace {
+
+int first_entry_of(ScreenName screen)
 {
-    screens().register_screen(name, std::move(make));
+    const std::vector<CatalogueEntry> &catalogue = exercise_catalogue();
+    const auto found = std::find_if(catalogue.begin(), catalogue.end(),
+                                    [screen](const CatalogueEntry &entry) { return entry.screen == screen; });
+    return found == catalogue.end() ? 0 : static_cast<int>(found - catalogue.begin());
+}
+
+} // namespace
+
+void register_exercise(ScreenName name, ExerciseFactory make, std::initializer_list<ExerciseEntry> entries)
+{
+    // a screen opened without a drill (only tests do that) plays the exercise's first entry for everybody
+    screens().register_screen(name, [name, make = std::move(make)](const Handoff &handoff) -> Screen * {
+        return make(handoff.drill ? *handoff.drill : drill_of_entry(first_entry_of(name), handoff.learner));
+    });
     for (const ExerciseEntry &entry : entries)
         add_catalogue_entry({entry.list_text, entry.sign, name});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoff.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "records/history.h"
@@ -26,14 +27,27 @@ class ExerciseScreen : public Screen
     Q_OBJECT
 
 public:
-    // Takes the screen random source and reseeds it; a new drill: correct_count 0, judging off.
-    explicit ExerciseScreen(ScreenName name);
+    // Takes the screen random source and reseeds it; a new drill of `drill`'s entry, for its learner: no right
+    // answer yet, judging off.
+    ExerciseScreen(ScreenName name, const DrillStart &drill);
 
     // `caption`, followed by the learner line while records are on.
-    static QString caption_with_learner(const QString &caption);
+    QString caption_with_learner(const QString &caption) const;
+
+    // The entry this screen plays and for whom.
+    const DrillStart &drill() const { return drill_; }
+    // Right answers in the drill under way.
+    int right_answers();
+    // An answer is being judged: the answer handlers take no other.
+    bool judging() const { return judging_; }
 
 protected:
     RandomSource &random() { return random_; }
+    // The entry's sign: "＋", "－", or empty where the exercise has none.
+    const QString &sign() const { return drill_.sign; }
+    bool adding() const { return drill_.adding(); }
+    // The records table is in use: the captions say so.
+    static bool records_on();
 
     // Sets the window caption by the learner rule.
     void set_caption(const QString &caption);
@@ -54,11 +68,11 @@ protected:
     // ちがうもんだい: the title screen opens and this screen closes.
     void back_to_title();
 
-    // A problem is done: the drill moves on. true: that was the tenth, so the drill has ended (correct_count
-    // holds the engine's right answers, judging is off, the score screen is open and this screen closed) and the
-    // handler returns at once; false: the screen draws and shows the next problem.
+    // A problem is done: the drill moves on. true: that was the tenth, so the drill has ended (judging is off,
+    // the score screen is open with the drill's outcome and this screen closed) and the handler returns at once;
+    // false: the screen draws and shows the next problem.
     bool advance_drill();
-    // もういちど, やりなおし: the engine starts the drill again and correct_count is 0; the screen then draws and
+    // もういちど, やりなおし: the engine starts the drill again with no right answer; the screen then draws and
     // shows problem 1.
     void restart_drill();
 
@@ -69,8 +83,10 @@ private:
     virtual DrillEngine &drill_engine() = 0;
     void write_answer(AnswerLine line) const;
 
+    DrillStart drill_;
     RandomSource &random_;
     SettleGuard *settle_;
+    bool judging_ = false;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };
 
@@ -79,13 +95,16 @@ private:
 void set_answer_history(std::shared_ptr<HistoryWriter> writer);
 HistoryWriter *answer_history();
 
-// One catalogue entry of an exercise: its list text and the operator_sign it stores (empty: left as it was).
+// One catalogue entry of an exercise: its list text and its sign (empty: the exercise has none).
 struct ExerciseEntry
 {
     QString list_text;
     QString sign;
 };
 
+// Makes an exercise screen for a drill of one of its entries.
+using ExerciseFactory = std::function<ExerciseScreen *(const DrillStart &drill)>;
+
 // Makes an exercise screen openable under `name` and appends its catalogue entries, in order. Each exercise's
 // register_<name>_exercise() calls it once; register_exercises() calls those in the catalogue's order.
-void register_exercise(ScreenName name, ScreenOps::Factory make, std::initializer_list<ExerciseEntry> entries);
+void register_exercise(ScreenName name, ExerciseFactory make, std::initializer_list<ExerciseEntry> entries);

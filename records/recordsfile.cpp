@@ -79,11 +79,6 @@ QList<RecordRow> as_many_as_shown(const QList<RecordRow> &rows)
     return rows.first(std::min<qsizetype>(rows.size(), records_row_capacity));
 }
 
-QString learner_in_use(bool learner_mode, const QString &learner_name)
-{
-    return learner_mode ? learner_name : QString();
-}
-
 RecordsFile::RecordsFile(DataFolder folder, QString learner) : folder_(std::move(folder)), learner_(std::move(learner))
 {
 }

@@ -32,9 +32,6 @@ struct SaveResult
     QString kept_copy;       // the path of the file as it was, kept before this save rewrote it (see RecordsFile)
 };
 
-// The learner whose records file is in use: the name in learner mode, everybody (empty) otherwise.
-QString learner_in_use(bool learner_mode, const QString &learner_name);
-
 // One records file in the data folder, as a value: everybody's "s1seiseki.dat" or a learner's "s1" + name + ".dat".
 // It remembers the rows it last read or wrote ("known"), so that a save keeps what another copy of the program
 // did to the file meanwhile. The file is locked (DataFileLock) while it is written, so two copies on one

@@ -1,6 +1,5 @@
 #include "teacher/frmyousu.h"
 
-#include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/filechooser.h"
 #include "look/fonts.h"
@@ -39,7 +38,8 @@ QStringList catalogue_texts()
 
 } // namespace
 
-frmyousu::frmyousu(DataFolder folder) : Screen(ScreenName::progress), data_(std::move(folder))
+frmyousu::frmyousu(DataFolder folder, const Handoff &handoff)
+    : Screen(ScreenName::progress), data_(std::move(folder)), learner_(handoff.learner)
 {
     setWindowTitle(progress_texts::caption());
     read_data();
@@ -142,8 +142,7 @@ void frmyousu::fill_picker()
         if (!row.learner.isEmpty() && !learners_.contains(row.learner))
             cbonamae->addItem(row.learner, row.learner);
     // the learner in use comes up first, else the first listed learner, else everybody
-    const AppState &state = app_state();
-    const int in_use = state.learner_mode ? cbonamae->findData(state.learner_name) : -1;
+    const int in_use = learner_.is_everybody() ? -1 : cbonamae->findData(learner_.name());
     cbonamae->setCurrentIndex(in_use >= 0 ? in_use : cbonamae->count() > 1 ? 1 : 0);
     show_learner();
 }

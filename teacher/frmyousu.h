@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/datafolder.h"
+#include "app/handoff.h"
 #include "app/screen.h"
 #include "records/progress.h"
 
@@ -19,7 +20,8 @@ class frmyousu : public Screen
 
 public:
     // Reads the answer history and the learner list of `folder` once, at opening.
-    explicit frmyousu(DataFolder folder);
+    // Comes up on `handoff.learner` where she has a history.
+    frmyousu(DataFolder folder, const Handoff &handoff);
 
     float layout_scale() const { return layout_scale_; }
     const ClassOverview &overview() const { return overview_; }
@@ -54,6 +56,7 @@ private:
     void save_export(const SaveRequest &request, const QByteArray &bytes);
 
     DataFolder data_;
+    Learner learner_;  // the learner in use, who comes up first
     QStringList learners_;  // the learner list's names
     QList<AnswerLine> history_;
     int skipped_ = 0;

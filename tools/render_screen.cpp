@@ -115,6 +115,9 @@ int main(int argc, char *argv[])
         set_display_override(QRect(0, 0, size[0].toInt(), size[1].toInt()));
 
     AppState &state = app_state();
+    Learner learner;
+    int correct = 0;
+    int index = 0;
     int wait_ms = 700;
     QString click_name;
     ScriptThenClock random;
@@ -129,13 +132,12 @@ int main(int argc, char *argv[])
         const QString value = option.section(QLatin1Char('='), 1);
         if (key == QLatin1String("records"))
             state.records_enabled = value.toInt() != 0;
-        else if (key == QLatin1String("learner")) {
-            state.learner_name = value;
-            state.learner_mode = !value.isEmpty();
-        } else if (key == QLatin1String("correct"))
-            state.correct_count = static_cast<qint16>(value.toInt());
+        else if (key == QLatin1String("learner"))
+            learner = Learner::named(value);
+        else if (key == QLatin1String("correct"))
+            correct = value.toInt();
         else if (key == QLatin1String("index"))
-            state.exercise_index = static_cast<qint16>(value.toInt());
+            index = value.toInt();
         else if (key == QLatin1String("pending"))
             state.result_pending = value.toInt() != 0;
         else if (key == QLatin1String("click"))
@@ -167,7 +169,10 @@ int main(int argc, char *argv[])
     }
 
     register_all_screens(choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
-    state.exercise_name = catalogue_entry(state.exercise_index).list_text;
+    const DrillStart drill = drill_of_entry(index, learner);
+    Handoff handoff;
+    handoff.learner = learner;
+    handoff.outcome = DrillOutcome{drill, correct};
     const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();
     use_program_style();
@@ -183,9 +188,9 @@ int main(int argc, char *argv[])
         });
     Screen *screen = nullptr;
     if (args[1] == QLatin1String("exercise")) {
-        screen = start_exercise(state.exercise_index);
+        screen = start_exercise(drill);
     } else if (const auto found = names.find(args[1]); found != names.end()) {
-        screen = screens().open(found->second);
+        screen = screens().open(found->second, handoff);
     } else {
         return fail(QStringLiteral("unknown screen ") + args[1]);
     }

@@ -1,6 +1,5 @@
 #include "exercises/carry/carryscreen.h"
 
-#include "app/appstate.h"
 #include "app/catalogue.h"
 #include "look/design.h"
 #include "look/outlinedtext.h"
@@ -84,17 +83,17 @@ void place_copy(QWidget *copy, const QWidget *first, double left, double top)
 
 void register_carry_exercise()
 {
-    register_exercise(frmtasu3::name, [] { return new frmtasu3; },
+    register_exercise(frmtasu3::name, [](const DrillStart &drill) { return new frmtasu3(drill); },
                       {{carry_texts::adding_list_text(), plus_sign()},
                        {carry_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frmtasu3::frmtasu3() : ExerciseScreen(name), engine_(random(), run_answer_colours())
+frmtasu3::frmtasu3(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random(), run_answer_colours())
 {
     make_controls();
     make_menus();
     place_controls();
-    set_caption(app_state().records_enabled ? carry_texts::records_caption() : carry_texts::caption());
+    set_caption(records_on() ? carry_texts::records_caption() : carry_texts::caption());
     lblmondaisu->setText(carry_texts::problem_counter(engine_.counter().problem_number()));
 }
 
@@ -138,7 +137,7 @@ void frmtasu3::make_controls()
     cmdmodoru->setToolTip(carry_texts::back_tooltip());
     connect(cmdmodoru, &QPushButton::clicked, this, [this] {
         // A pending answer would otherwise be judged against the next problem.
-        if (!app_state().judging)
+        if (!judging())
             next_problem();
     });
 }
@@ -151,7 +150,7 @@ void frmtasu3::make_menus()
     mnuend = named(mnufile->addAction(carry_texts::end_item()), QStringLiteral("mnuend"));
     mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuhoka, &QAction::triggered, this, [this] {
-        if (!app_state().judging)
+        if (!judging())
             back_to_title();
     });
     connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
@@ -198,7 +197,7 @@ void frmtasu3::place_controls()
 
 void frmtasu3::activate_actions()
 {
-    const QString sign = app_state().operator_sign;
+    const QString sign = this->sign();
     lbltasu->setText(sign);
     engine_.new_problem(sign == plus_sign());
     show_problem();

@@ -18,7 +18,7 @@ class frmtasu3 : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frmtasu3"};
 
-    frmtasu3();
+    explicit frmtasu3(const DrillStart &drill);
 
     const CarryEngine &engine() const { return engine_; }
     float scale() const { return scale_; }

@@ -1,6 +1,5 @@
 #include "exercises/counting/countingscreen.h"
 
-#include "app/appstate.h"
 #include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
@@ -58,10 +57,10 @@ void SlotPicture::show_picture(const QString &file)
 
 void register_counting_exercise()
 {
-    register_exercise(frmren1::name, [] { return new frmren1; }, {{counting_texts::list_text(), QString()}});
+    register_exercise(frmren1::name, [](const DrillStart &drill) { return new frmren1(drill); }, {{counting_texts::list_text(), QString()}});
 }
 
-frmren1::frmren1() : ExerciseScreen(name), engine_(random())
+frmren1::frmren1(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
 {
     make_controls();
     make_menus();
@@ -216,7 +215,7 @@ void frmren1::show_mark(bool right)
 void frmren1::change_problem(Difficulty difficulty, PictureGroup group)
 {
     // Ignored while an answer is judged: that answer brings the next problem itself.
-    if (app_state().judging)
+    if (judging())
         return;
     engine_.choose_difficulty(difficulty);
     engine_.choose_picture_group(group);

@@ -35,7 +35,7 @@ class frmren1 : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frmren1"};
 
-    frmren1();
+    explicit frmren1(const DrillStart &drill);
 
     const CountingEngine &engine() const { return engine_; }
     float scale() const { return scale_; }

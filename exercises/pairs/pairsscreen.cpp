@@ -1,6 +1,5 @@
 #include "exercises/pairs/pairsscreen.h"
 
-#include "app/appstate.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
@@ -79,10 +78,10 @@ void show_first(const std::array<QSvgWidget *, N> &copies, int count)
 
 void register_pairs_exercise()
 {
-    register_exercise(frmikutu::name, [] { return new frmikutu; }, {{pairs_texts::list_text(), QString()}});
+    register_exercise(frmikutu::name, [](const DrillStart &drill) { return new frmikutu(drill); }, {{pairs_texts::list_text(), QString()}});
 }
 
-frmikutu::frmikutu() : ExerciseScreen(name), engine_(random())
+frmikutu::frmikutu(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
 {
     setWindowFlags(fixed_border_window);
     make_controls();
@@ -288,7 +287,7 @@ bool frmikutu::preview_key(QKeyEvent *event)
 
 void frmikutu::click_digit(int digit)
 {
-    if (app_state().judging)
+    if (judging())
         return;
     engine_.enter_digit(digit);
     show_boxes();
@@ -297,7 +296,7 @@ void frmikutu::click_digit(int digit)
 
 void frmikutu::click_undo()
 {
-    if (app_state().judging)
+    if (judging())
         return;
     engine_.undo_digit();
     show_boxes();

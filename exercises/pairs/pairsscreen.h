@@ -23,7 +23,7 @@ public:
     static constexpr int feedback_seconds = 2;
     static constexpr ScreenName name{"frmikutu"};
 
-    frmikutu();
+    explicit frmikutu(const DrillStart &drill);
 
     const PairsEngine &engine() const { return engine_; }
 

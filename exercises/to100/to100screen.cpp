@@ -1,6 +1,5 @@
 #include "exercises/to100/to100screen.h"
 
-#include "app/appstate.h"
 #include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
@@ -42,18 +41,18 @@ bool is_answer_key(const QString &text)
 
 void register_to100_exercise()
 {
-    register_exercise(frm1nentasu2::name, [] { return new frm1nentasu2; },
+    register_exercise(frm1nentasu2::name, [](const DrillStart &drill) { return new frm1nentasu2(drill); },
                       {{to100_texts::adding_list_text(), plus_sign()},
                        {to100_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frm1nentasu2::frm1nentasu2() : ExerciseScreen(name), engine_(random())
+frm1nentasu2::frm1nentasu2(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();
     make_menus();
     place_controls();
-    set_caption(app_state().records_enabled ? to100_texts::learner_title() : to100_texts::plain_caption());
+    set_caption(records_on() ? to100_texts::learner_title() : to100_texts::plain_caption());
 }
 
 void frm1nentasu2::make_controls()
@@ -88,7 +87,7 @@ void frm1nentasu2::make_controls()
         auto *button = new QPushButton(QString::number(digit), area_);
         colour_button(button, QColor(0, 0xFF, 0));
         connect(button, &QPushButton::clicked, this, [this, digit] {
-            if (app_state().judging)
+            if (judging())
                 return;
             append_to_answer(QChar(u'0' + digit));
             cmdtasikame->setFocus();
@@ -99,7 +98,7 @@ void frm1nentasu2::make_controls()
     colour_button(cmdnaosi, QColor(0xFF, 0xFF, 0));
     cmdnaosi->setToolTip(to100_texts::correct_tooltip());
     connect(cmdnaosi, &QPushButton::clicked, this, [this] {
-        if (app_state().judging)
+        if (judging())
             return;
         clear_answer();
         cmdtasikame->setFocus();
@@ -185,12 +184,11 @@ void frm1nentasu2::show_picture(const QString &picture)
 
 void frm1nentasu2::activate_actions()
 {
-    const AppState &state = app_state();
-    const bool adding_look = state.exercise_index == adding_entry;
+    const bool adding_look = drill().index == adding_entry;
     show_picture(adding_look ? snow_picture() : pencils_picture());
     if (!adding_look)
         colour_label(lblkotae, red);
-    lbltasu->setText(state.operator_sign);
+    lbltasu->setText(sign());
     new_problem();
     // As after every digit: Enter and the space bar judge from the start.
     cmdtasikame->setFocus();
@@ -198,7 +196,7 @@ void frm1nentasu2::activate_actions()
 
 void frm1nentasu2::new_problem()
 {
-    engine_.new_problem(app_state().operator_sign == plus_sign());
+    engine_.new_problem(adding());
     lblmon1->setText(QString::number(engine_.first_number()));
     lblmon2->setText(QString::number(engine_.second_number()));
     show_answer();
@@ -250,7 +248,7 @@ bool frm1nentasu2::preview_key(QKeyEvent *event)
 
 void frm1nentasu2::judge_answer()
 {
-    if (app_state().judging)
+    if (judging())
         return;
     if (engine_.answer_too_large()) {
         message_ok(this, to100_texts::too_large_text(), to100_texts::too_large_title());

@@ -21,7 +21,7 @@ public:
     static constexpr int praise_seconds = 1;
     static constexpr ScreenName name{"frm1nentasu2"};
 
-    frm1nentasu2();
+    explicit frm1nentasu2(const DrillStart &drill);
 
     const To100Engine &engine() const { return engine_; }
 

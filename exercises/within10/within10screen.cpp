@@ -1,6 +1,5 @@
 #include "exercises/within10/within10screen.h"
 
-#include "app/appstate.h"
 #include "look/design.h"
 #include "look/outlinedtext.h"
 #include "look/fonts.h"
@@ -36,12 +35,12 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
 
 void register_within10_exercise()
 {
-    register_exercise(frm1nentasu::name, [] { return new frm1nentasu; },
+    register_exercise(frm1nentasu::name, [](const DrillStart &drill) { return new frm1nentasu(drill); },
                       {{within10_texts::adding_list_text(), plus_sign()},
                        {within10_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frm1nentasu::frm1nentasu() : ExerciseScreen(name), engine_(random())
+frm1nentasu::frm1nentasu(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();
@@ -175,7 +174,7 @@ void frm1nentasu::opening_texts()
 
 void frm1nentasu::activate_actions()
 {
-    const QString sign = app_state().operator_sign;
+    const QString sign = this->sign();
     auto *area = static_cast<PictureBox *>(centralWidget());
     for (const GradientBand &band : gradient_bands(area->width(), area->height()))
         area->fill_rect(band.area, QColor(0, 255, band.blue));
@@ -186,7 +185,7 @@ void frm1nentasu::activate_actions()
 
 void frm1nentasu::new_problem()
 {
-    engine_.new_problem(app_state().operator_sign == plus_sign());
+    engine_.new_problem(adding());
     lblmon1->setText(QString::number(engine_.first_number()));
     lblmon2->setText(QString::number(engine_.second_number()));
 }

@@ -20,7 +20,7 @@ class frm1nentasu : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frm1nentasu"};
 
-    frm1nentasu();
+    explicit frm1nentasu(const DrillStart &drill);
 
     const Within10Engine &engine() const { return engine_; }
     int client_height() const { return client_height_; }

@@ -1,6 +1,5 @@
 #include "screens/learners/frmsiyousya.h"
 
-#include "app/appstate.h"
 #include "look/fonts.h"
 #include "look/look.h"
 #include "app/messagebox.h"
@@ -36,7 +35,8 @@ QPushButton *option_button(const QString &caption, const QString &tooltip, QWidg
 
 } // namespace
 
-frmsiyousya::frmsiyousya(DataFolder folder) : Screen(ScreenName::learners), learners_(std::move(folder))
+frmsiyousya::frmsiyousya(DataFolder folder, const Handoff &handoff)
+    : Screen(ScreenName::learners), learners_(std::move(folder)), learner_chosen_(handoff.learner_chosen)
 {
     setWindowFlags(dialog_window);
     setWindowTitle(learners_texts::caption());
@@ -56,13 +56,8 @@ frmsiyousya::frmsiyousya(DataFolder folder) : Screen(ScreenName::learners), lear
     learners_.load_learners();
     fill_list();
 
-    AppState &state = app_state();
     select_everybody();
-    state.learner_mode = false;
-    state.learner_name.clear();
-    learner_choice_ = Choice::everybody;
     if (!learners_.empty()) {
-        state.learner_mode = true;
         select_choose();
     } else {
         Option2->hide();
@@ -169,12 +164,9 @@ void frmsiyousya::fill_list()
 void frmsiyousya::select_everybody()
 {
     Option1->setChecked(true);
-    AppState &state = app_state();
-    state.learner_mode = false;
     Command2->setEnabled(true);
     cmddel->setEnabled(false);
     learner_choice_ = Choice::everybody;
-    state.learner_name.clear();
     Text1->hide();
     List1->hide();
 }
@@ -182,7 +174,6 @@ void frmsiyousya::select_everybody()
 void frmsiyousya::select_choose()
 {
     Option2->setChecked(true);
-    app_state().learner_mode = true;
     if (List1->count() > 0) {
         List1->show();
         select_name(0);
@@ -195,7 +186,6 @@ void frmsiyousya::select_choose()
 void frmsiyousya::select_new_learner()
 {
     Option3->setChecked(true);
-    app_state().learner_mode = true;
     Command2->setEnabled(false);
     cmddel->setEnabled(false);
     Text1->show();
@@ -218,17 +208,14 @@ void frmsiyousya::name_selected()
 
 void frmsiyousya::decide_steps()
 {
-    AppState &state = app_state();
     switch (learner_choice_) {
     case Choice::everybody:
-        state.learner_name.clear();
-        screens().close(ScreenName::learners);
+        decided(Learner::everybody());
         return;
     case Choice::choose: {
         const QListWidgetItem *item = List1->currentItem();
-        state.learner_name = item && item->isSelected() ? item->text() : QString();
-        if (!state.learner_name.isEmpty())
-            screens().close(ScreenName::learners);
+        if (item && item->isSelected() && !item->text().isEmpty())
+            decided(Learner::named(item->text()));
         return;
     }
     case Choice::new_learner:
@@ -239,8 +226,7 @@ void frmsiyousya::decide_steps()
         return;
     switch (learners_.add_learner(name)) {
     case AddResult::added:
-        state.learner_name = name;
-        screens().close(ScreenName::learners);
+        decided(Learner::named(name));
         return;
     case AddResult::duplicate:
         refuse_name(learners_texts::duplicate_text());
@@ -262,7 +248,13 @@ void frmsiyousya::refuse_name(const QString &text)
     Text1->clear();
     Text1->setFocus();
     Command2->setEnabled(false);
-    app_state().learner_name.clear();
+}
+
+void frmsiyousya::decided(const Learner &learner)
+{
+    if (learner_chosen_)
+        learner_chosen_(learner);
+    screens().close(ScreenName::learners);
 }
 
 void frmsiyousya::delete_steps()
@@ -322,13 +314,6 @@ void frmsiyousya::after_list_shrank()
     } else {
         select_name(List1->count() - 1);
     }
-}
-
-void frmsiyousya::closing_actions()
-{
-    AppState &state = app_state();
-    if (state.learner_name.isEmpty())
-        state.learner_mode = false;
 }
 
 void frmsiyousya::report(const FileResult &result)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/handoff.h"
 #include "app/screen.h"
 #include "records/learnerlist.h"
+
+#include <functional>
 
 class QAction;
 class QLineEdit;
@@ -16,7 +19,8 @@ class frmsiyousya : public Screen
 public:
     enum class Choice { everybody, choose, new_learner };
 
-    explicit frmsiyousya(DataFolder folder);
+    // Hands the learner decided on to `handoff.learner_chosen`.
+    frmsiyousya(DataFolder folder, const Handoff &handoff);
 
     Choice learner_choice() const { return learner_choice_; }
 
@@ -32,9 +36,6 @@ public:
     QAction *mnugakusyu = nullptr;
     QAction *mnuend = nullptr;
 
-protected:
-    void closing_actions() override;
-
 private:
     void make_controls();
     void make_menus();
@@ -46,6 +47,7 @@ private:
     void name_selected();
     void decide_steps();
     void refuse_name(const QString &text);
+    void decided(const Learner &learner);
     void delete_steps();
     void delete_all_steps();
     void class_list_steps();
@@ -54,4 +56,5 @@ private:
 
     LearnerList learners_;
     Choice learner_choice_ = Choice::everybody;
+    std::function<void(const Learner &)> learner_chosen_;
 };

@@ -103,10 +103,10 @@ QList<GridColumn> parse_grid_format(const QString &format)
     return columns;
 }
 
-frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
+frmkekka::frmkekka(std::shared_ptr<RecordsSession> records, const Handoff &handoff)
     : Screen(ScreenName::records),
       records_(std::move(records)),
-      file_(records_->file_of(learner_in_use(app_state().learner_mode, app_state().learner_name)))
+      file_(records_->file_of(handoff.learner.name()))
 {
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
@@ -115,7 +115,6 @@ frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
     make_menus();
     set_up_grid();
 
-    const AppState &state = app_state();
     // a save that waits for the lock tells its end here, while this screen lives
     connect(records_.get(), &RecordsSession::saved_later, this, &frmkekka::saved_later);
     if (std::optional<StoredDrill> stored = records_->take_stored()) {
@@ -132,9 +131,9 @@ frmkekka::frmkekka(std::shared_ptr<RecordsSession> records)
         set_name_box(rows_.isEmpty() ? QString() : rows_.last().name);
     }
     lblnamae->setText(records_texts::name_prompt());
-    if (state.learner_mode) {
-        set_name_box(state.learner_name);
-        setWindowTitle(records_texts::learner_caption(state.learner_name));
+    if (!handoff.learner.is_everybody()) {
+        set_name_box(handoff.learner.name());
+        setWindowTitle(records_texts::learner_caption(handoff.learner.name()));
     }
 }
 
@@ -142,7 +141,6 @@ void frmkekka::show_rows(const QList<RecordRow> &rows)
 {
     rows_ = rows;
     table_.replace_rows(rows_);
-    app_state().record_count = static_cast<qint16>(rows_.size());
 }
 
 void frmkekka::set_name_box(const QString &name)
@@ -323,9 +321,7 @@ void frmkekka::erase_steps()
     if (!ask_before_destroying(this, records_texts::erase_question(), records_texts::erase_title()))
         return;
     // the pending result is dropped even when the file cannot be written
-    AppState &state = app_state();
-    state.record_count = 0;
-    state.result_pending = false;
+    app_state().result_pending = false;
     QString kept;
     const FileResult erased = file_.erase(&kept);
     if (erased.ok)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoff.h"
 #include "app/screen.h"
 #include "records/recordsfile.h"
 #include "records/recordstable.h"
@@ -32,9 +33,13 @@ class frmkekka : public Screen
 
 public:
     // Shows the drill result that the score screen has just stored in `records`, or else reads the file in use.
-    explicit frmkekka(std::shared_ptr<RecordsSession> records);
+    // Shows the records file of `handoff.learner`.
+    frmkekka(std::shared_ptr<RecordsSession> records, const Handoff &handoff);
 
     const RecordsTable &table() const { return table_; }
+
+    // Rows held by the table in use, a 101st that cannot be saved included.
+    int record_count() const { return static_cast<int>(rows_.size()); }
 
     QTableView *Grid1 = nullptr;  // the table's 103 rows and 5 columns under a heading row, beside a heading column
     QLabel *lblnamae = nullptr;

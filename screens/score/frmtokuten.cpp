@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmtokuten::frmtokuten(std::shared_ptr<RecordsSession> records)
-    : Screen(ScreenName::score), records_(std::move(records))
+frmtokuten::frmtokuten(std::shared_ptr<RecordsSession> records, const Handoff &handoff)
+    : Screen(ScreenName::score), records_(std::move(records)), outcome_(handoff.outcome.value_or(DrillOutcome{}))
 {
     setWindowTitle(score_texts::caption());
     setWindowFlags(fixed_border_window);
@@ -61,7 +61,7 @@ void frmtokuten::make_controls()
     set_default_button(cmdkekka);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        start_exercise(app_state().exercise_index);
+        start_exercise(outcome_.drill);
         leave();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
@@ -69,18 +69,24 @@ void frmtokuten::make_controls()
         leave();
     });
     connect(Command3, &QPushButton::clicked, this, [] { screens().end_program(); });
-    connect(cmdkekka, &QPushButton::clicked, this, [] { screens().open_modal(ScreenName::records); });
+    connect(cmdkekka, &QPushButton::clicked, this, [this] { screens().open_modal(ScreenName::records, for_records()); });
 }
 
 void frmtokuten::store_result()
 {
-    const AppState &state = app_state();
     // a records screen that is loaded already has its table: it is left alone, and nothing is stored
-    if (!state.result_pending || screens().loaded(ScreenName::records))
+    if (!app_state().result_pending || screens().loaded(ScreenName::records))
         return;
-    // the records screen, loaded next, shows what was stored and counts its rows into record_count
-    records_->store(learner_in_use(state.learner_mode, state.learner_name),
-                    result_row(state.learner_name, state.exercise_name, state.points()));
+    // the records screen, loaded next, shows what was stored
+    const Learner &learner = outcome_.drill.learner;
+    records_->store(learner.name(), result_row(learner.name(), outcome_.drill.exercise, outcome_.points()));
+}
+
+Handoff frmtokuten::for_records() const
+{
+    Handoff handoff;
+    handoff.learner = outcome_.drill.learner;
+    return handoff;
 }
 
 void frmtokuten::leave()
@@ -133,16 +139,15 @@ void frmtokuten::show_heading(const QString &learner)
 
 void frmtokuten::show_result()
 {
-    const AppState &state = app_state();
-    show_heading(state.learner_name);
-    Label2->setText(QString::number(state.points()));
+    show_heading(outcome_.drill.learner.name());
+    Label2->setText(QString::number(outcome_.points()));
     Label3->setText(score_texts::points_word());
     cmdkekka->hide();
-    if (state.records_enabled) {
+    if (app_state().records_enabled) {
         // The result is stored now, whether or not anybody looks at it; the records screen, loaded hidden,
         // shows what was stored and tells how the save went.
         store_result();
-        screens().load(ScreenName::records);
+        screens().load(ScreenName::records, for_records());
         cmdkekka->show();
         cmdkekka->setFocus();
     } else {

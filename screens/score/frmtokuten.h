@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoff.h"
 #include "app/screen.h"
 
 #include <memory>
@@ -14,8 +15,11 @@ class frmtokuten : public Screen
     Q_OBJECT
 
 public:
-    // `records`: where this drill's result is stored while the records table is on
-    explicit frmtokuten(std::shared_ptr<RecordsSession> records);
+    // `records`: where this drill's result is stored while the records table is on; `handoff.outcome`: the drill
+    // that has just ended (none: no right answer, for everybody)
+    frmtokuten(std::shared_ptr<RecordsSession> records, const Handoff &handoff);
+
+    const DrillOutcome &outcome() const { return outcome_; }
 
     QPushButton *cmdkekka = nullptr;
     QPushButton *Command3 = nullptr;
@@ -31,7 +35,9 @@ private:
     void show_result();
     void show_heading(const QString &learner);
     void store_result();
+    Handoff for_records() const;
     void leave();  // closes this screen and the records screen it loaded
 
     std::shared_ptr<RecordsSession> records_;
+    DrillOutcome outcome_;
 };

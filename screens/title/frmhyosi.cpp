@@ -60,8 +60,6 @@ frmhyosi::frmhyosi(FolderState data_folder) : Screen(ScreenName::title)
     state.sound_off = 0;
     show_records_state();
     state.result_pending = false;
-    state.learner_name.clear();
-    state.learner_mode = false;
     List1->setFocus();
 }
 
@@ -114,18 +112,14 @@ void frmhyosi::make_controls()
     setTabOrder(op2, cmdseiseki);
     setTabOrder(cmdseiseki, cmdgakusyusya);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [](int row) {
-        if (row >= 0)
-            app_state().exercise_index = static_cast<qint16>(row);
-    });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { start_exercise(); });
     connect(cmdok, &QPushButton::clicked, this, [this] { start_exercise(); });
     connect(op1, &QPushButton::clicked, this, [] { app_state().sound_off = 0; });
     connect(op2, &QPushButton::clicked, this, [] { app_state().sound_off = 1; });
-    connect(cmdgakusyusya, &QPushButton::clicked, this, [] { screens().open_modal(ScreenName::learners); });
-    connect(cmdseiseki, &QPushButton::clicked, this, [] {
+    connect(cmdgakusyusya, &QPushButton::clicked, this, [this] { choose_learner(); });
+    connect(cmdseiseki, &QPushButton::clicked, this, [this] {
         app_state().result_pending = false;
-        screens().open_modal(ScreenName::records);
+        screens().open_modal(ScreenName::records, for_learner());
     });
 }
 
@@ -143,7 +137,7 @@ void frmhyosi::make_menus()
     mnuyousu = named(mnuseiseki->addAction(title_texts::progress_item()), QStringLiteral("mnuyousu"));
     connect(mnuyousu, &QAction::triggered, this, [this] {
         if (teacher_allows(this))
-            screens().open_modal(ScreenName::progress);
+            screens().open_modal(ScreenName::progress, for_learner());
     });
     connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
     connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
@@ -195,8 +189,7 @@ void frmhyosi::fill_list()
 {
     for (const CatalogueEntry &entry : exercise_catalogue())
         List1->addItem(entry.list_text);
-    List1->setCurrentRow(0);  // sets exercise_index to 0
-    app_state().exercise_index = 0;
+    List1->setCurrentRow(0);
 }
 
 void frmhyosi::show_records_state()
@@ -218,12 +211,28 @@ void frmhyosi::start_exercise()
 {
     if (!List1->currentItem())
         return;
-    AppState &state = app_state();
-    const int index = state.exercise_index;
-    state.result_pending = true;
-    state.exercise_name = List1->currentItem()->text();
-    ::start_exercise(index);
+    app_state().result_pending = true;
+    ::start_exercise(drill_of_entry(List1->currentRow(), learner_));
     screens().close(ScreenName::title);
+}
+
+void frmhyosi::choose_learner()
+{
+    // the learner screen starts from everybody; only a learner decided on there comes back
+    learner_ = Learner::everybody();
+    Handoff handoff = for_learner();
+    handoff.learner_chosen = [title = QPointer<frmhyosi>(this)](const Learner &learner) {
+        if (title)
+            title->learner_ = learner;
+    };
+    screens().open_modal(ScreenName::learners, handoff);
+}
+
+Handoff frmhyosi::for_learner() const
+{
+    Handoff handoff;
+    handoff.learner = learner_;
+    return handoff;
 }
 
 void frmhyosi::records_on()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/foldercheck.h"
+#include "app/handoff.h"
 #include "app/screen.h"
 
 class PreparedPicture;
@@ -20,6 +21,9 @@ public:
     explicit frmhyosi(FolderState data_folder);
 
     float layout_scale() const { return layout_scale_; }
+
+    // Who is learning: everybody each time the screen opens, until the learner screen decides otherwise.
+    const Learner &learner() const { return learner_; }
 
     // Letters typed towards the credit box; kept across openings of the screen.
     static QString &credit_keys();
@@ -53,6 +57,9 @@ private:
     void records_off();
     void switch_records(bool on);
     void note_credit_key(int key);
+    void choose_learner();
+    Handoff for_learner() const;
 
     float layout_scale_ = 1.0f;
+    Learner learner_;
 };

@@ -225,8 +225,7 @@ void FrameTest::full_display_screens_cover_it_and_lay_out_from_their_real_client
     screens().close(ScreenName::title);
 
     // fixed border: a frame without resize handles
-    app_state().correct_count = 7;
-    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
+    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score, drill_ended(7)));
     QVERIFY(framed(score));
     QCOMPARE(score->frameGeometry(), display_rect());
     const int u = height_unit(client_size(score).height());

@@ -12,9 +12,11 @@
 #include "kit/exercisescreen.h"
 #include "kit/exercisetexts.h"
 #include "kit/settleguard.h"
+#include "screens/title/frmhyosi.h"
 #include "records/historywriter.h"
 #include "records/progress.h"
 #include "support/exercisedriver.h"
+#include "support/learnerscreen.h"
 #include "support/layoutfaults.h"
 #include "support/scriptedclock.h"
 
@@ -40,6 +42,16 @@
 #include <functional>
 
 namespace {
+
+// The title screen again, with `learner` chosen on the learner screen, as a pupil leaves it; then the records
+// table on or off for the exercise to come.
+void title_with_learner(const QString &learner, bool records)
+{
+    app_state().records_enabled = true;  // the learner button shows only then
+    screens().close(ScreenName::title);
+    choose_learner(open_screen<frmhyosi>(ScreenName::title), learner);
+    app_state().records_enabled = records;
+}
 
 // --- per exercise: how a pupil answers ------------------------------------------------------------------
 
@@ -324,13 +336,7 @@ void ContractTest::caption_names_the_learner()
     QFETCH(QVariant, variant);
     const bool records = variant.toBool();
     const QString learner = QStringLiteral("さくら");
-    Started started(entry, QRect(0, 0, 1024, 768), [&] {
-        // as the learner screen leaves the state when さくら is chosen
-        AppState &state = app_state();
-        state.records_enabled = records;
-        state.learner_name = learner;
-        state.learner_mode = true;
-    });
+    Started started(entry, QRect(0, 0, 1024, 768), [&] { title_with_learner(learner, records); });
     QVERIFY(started.screen);
     const QString caption = started.screen->windowTitle();
     QCOMPARE(caption.contains(exercise_texts::learner_learns(learner)), records);
@@ -484,7 +490,7 @@ void ContractTest::leaving_during_the_feedback_touches_nothing_closed()
         QVERIFY(!screens().loaded(ScreenName::score));
         if (waits) {  // the answer under way ends first, then the pupil may choose again
             QVERIFY(started.screen);
-            QVERIFY(!app_state().judging);
+            QVERIFY(!static_cast<ExerciseScreen *>(started.screen.data())->judging());
             QCOMPARE(started.env.ends, 0);
             continue;
         }
@@ -545,7 +551,7 @@ void ContractTest::opening_press_answers_nothing()
     const QPointer<Screen> first = started.screen;
     Screen *opener_screen = nullptr;
     if (from_score) {
-        end_drill(first->screen_name());  // as the tenth answer ends it
+        end_drill(first->screen_name(), {static_cast<ExerciseScreen *>(first.data())->drill(), 0});  // as the tenth answer ends it
         opener_screen = screens().loaded(ScreenName::score);
     } else {
         auto *item = first->findChild<QAction *>(QLatin1String(started.driver.back_item));
@@ -604,12 +610,8 @@ void ContractTest::every_answer_goes_to_the_history()
     use_data_folder(folder.path());
     const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
     ScriptedClock clock;
-    Started started(entry, QRect(0, 0, 1024, 768), [&] {
-        AppState &state = app_state();
-        state.records_enabled = variant.toBool();
-        state.learner_name = QStringLiteral("さくら");
-        state.learner_mode = true;
-    });
+    Started started(entry, QRect(0, 0, 1024, 768),
+                    [&] { title_with_learner(QStringLiteral("さくら"), variant.toBool()); });
     QVERIFY(started.screen);
     const HistoryTexts &texts = entry_rows[std::size_t(entry)].history;
     QList<QByteArray> expected;

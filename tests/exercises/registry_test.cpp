@@ -1,4 +1,5 @@
 #include "app/catalogue.h"
+#include "app/drill.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -73,7 +74,7 @@ void RegistryTest::entries()
     QCOMPARE(entry.list_text, list_text);
     QCOMPARE(entry.sign, sign);
     QCOMPARE(form_of(entry.screen), screen);
-    const Screen *opened = screens().open_exercise(index);
+    const Screen *opened = screens().open_exercise(drill_of_entry(index, {}));
     QVERIFY(opened);
     QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), screen);
     QCOMPARE(opened->screen_name(), entry.screen);

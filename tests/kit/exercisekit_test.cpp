@@ -45,7 +45,7 @@ class KitScreen final : public ExerciseScreen
 public:
     static constexpr ScreenName name{"kitscreen"};
 
-    KitScreen() : ExerciseScreen(name)
+    explicit KitScreen(const DrillStart &drill) : ExerciseScreen(name, drill)
     {
         set_caption(QStringLiteral("ためし"));
         answer_button = new QPushButton(QStringLiteral("こたえ"), this);
@@ -97,10 +97,14 @@ private:
     DrillEngine &drill_engine() override { return engine; }
 };
 
-KitScreen *open_kit_screen()
+// The kit screen as an entry ためし starts it for `learner`.
+KitScreen *open_kit_screen(const Learner &learner = {})
 {
-    screens().register_screen(KitScreen::name, [] { return new KitScreen; });
-    return open_screen<KitScreen>(KitScreen::name);
+    screens().register_screen(KitScreen::name, [](const Handoff &handoff) { return new KitScreen(*handoff.drill); });
+    Handoff handoff;
+    handoff.learner = learner;
+    handoff.drill = DrillStart{0, QStringLiteral("ためし"), QString(), learner};
+    return open_screen<KitScreen>(KitScreen::name, handoff);
 }
 
 } // namespace
@@ -139,36 +143,37 @@ private Q_SLOTS:
 void ExerciseKitTest::opening_starts_a_new_drill()
 {
     ScreenTestEnv env;
-    app_state().correct_count = 7;
-    app_state().judging = true;
-    open_kit_screen();
-    QCOMPARE(app_state().correct_count, 0);
-    QVERIFY(!app_state().judging);
+    KitScreen *screen = open_kit_screen();
+    QCOMPARE(screen->right_answers(), 0);
+    QVERIFY(!screen->judging());
+    QCOMPARE(screen->drill().exercise, QStringLiteral("ためし"));
 }
 
-// Starting again counts from 0; after the tenth problem correct_count holds the engine's right answers and
-// the score screen shows them, and the exercise is gone.
+// Starting again counts from 0; after the tenth problem the score screen is handed the engine's right answers,
+// for the drill's entry and learner, and the exercise is gone.
 void ExerciseKitTest::the_drill_ends_with_the_engines_right_answers()
 {
     ScreenTestEnv env;
-    KitScreen *screen = open_kit_screen();
+    const Learner taro = Learner::named(QStringLiteral("たろう"));
+    KitScreen *screen = open_kit_screen(taro);
     const QPointer<KitScreen> watched(screen);
     QVERIFY(!screen->answer_problem(true));
     QVERIFY(!screen->answer_problem(true));
-    app_state().correct_count = 2;
+    QCOMPARE(screen->right_answers(), 2);
     screen->restart();
-    QCOMPARE(app_state().correct_count, 0);
+    QCOMPARE(screen->right_answers(), 0);
     QCOMPARE(screen->engine.counter().problem_number(), 1);
     QCOMPARE(screen->engine.counter().right_answers(), 0);
 
     for (int n = 1; n <= 10; ++n)
         QCOMPARE(screen->answer_problem(n % 3 == 0), n == 10);
-    QCOMPARE(app_state().correct_count, 3);
-    QVERIFY(!app_state().judging);
     settle();
     QVERIFY(!watched);
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
+    QCOMPARE(score->outcome().right_answers, 3);
+    QCOMPARE(score->outcome().drill.exercise, QStringLiteral("ためし"));
+    QCOMPARE(score->outcome().drill.learner, taro);
     QCOMPARE(score->Label2->text(), QStringLiteral("30"));
 }
 
@@ -189,9 +194,7 @@ void ExerciseKitTest::caption_names_the_learner_only_while_records_are_on()
     QFETCH(QString, caption);
     ScreenTestEnv env;
     app_state().records_enabled = records;
-    app_state().learner_name = learner;
-    app_state().learner_mode = !learner.isEmpty();
-    QCOMPARE(open_kit_screen()->windowTitle(), caption);
+    QCOMPARE(open_kit_screen(Learner::named(learner))->windowTitle(), caption);
 }
 
 void ExerciseKitTest::a_second_answer_during_judging_is_ignored()
@@ -199,7 +202,7 @@ void ExerciseKitTest::a_second_answer_during_judging_is_ignored()
     ScreenTestEnv env;
     KitScreen *screen = open_kit_screen();
     env.pacer.during = [&](int) {
-        QVERIFY(app_state().judging);
+        QVERIFY(screen->judging());
         if (env.pacer.pauses.size() == 1)
             QTest::mouseClick(screen->answer_button, Qt::LeftButton);
     };
@@ -207,7 +210,7 @@ void ExerciseKitTest::a_second_answer_during_judging_is_ignored()
     QCOMPARE(screen->answers_started, 1);
     QCOMPARE(screen->answers_finished, 1);
     QCOMPARE(env.pacer.pauses, (QList<int>{2, 1}));
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
 }
 
 void ExerciseKitTest::a_command_during_the_pause_takes_over_the_answer()
@@ -220,7 +223,7 @@ void ExerciseKitTest::a_command_during_the_pause_takes_over_the_answer()
     };
     QTest::mouseClick(screen->answer_button, Qt::LeftButton);
     QCOMPARE(screen->steps_after_first_pause, 0);
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
 
     // the screen is in play again: the next answer runs to its end
     env.pacer.during = nullptr;
@@ -256,7 +259,6 @@ void ExerciseKitTest::answers_are_written_as_given()
     ScriptedClock clock;
     ScreenTestEnv env;
     env.pacer.during = [&](int seconds) { clock.advance_ms(1000 * seconds); };
-    app_state().exercise_name = QStringLiteral("ためし");
     KitScreen *screen = open_kit_screen();
     clock.advance_ms(4000);
     screen->answer_judged_after_pause(false);

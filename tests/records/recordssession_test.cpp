@@ -1,4 +1,3 @@
-#include "app/appstate.h"
 #include "records/recordsformat.h"
 #include "records/recordssession.h"
 #include "recordsfixtures.h"
@@ -49,22 +48,12 @@ void RecordsSessionTest::stored_in_the_file_in_use_data()
     QTest::newRow("learner") << QStringLiteral("たろう") << QStringLiteral("s1たろう.dat") << QByteArray(SJIS_TARO);
 }
 
-// Only the learner given and the row given decide: the shared state, set here to say otherwise, is neither
-// read nor changed.
+// Only the learner given and the row given decide.
 void RecordsSessionTest::stored_in_the_file_in_use()
 {
     QFETCH(QString, learner);
     QFETCH(QString, file);
     QFETCH(QByteArray, name_bytes);
-    AppState &state = app_state();
-    state.learner_name = QStringLiteral("じろう");
-    state.learner_mode = true;
-    state.exercise_name = QStringLiteral("ひきざん");
-    state.correct_count = 2;
-    state.record_count = 42;
-    state.result_pending = true;
-    const AppState before = state;
-
     RecordsSession session(folder_);
     const StoredDrill &stored =
         session.store(learner, result_row(learner, QStringLiteral("たしざん"), 100, QDate(2026, 12, 13)));
@@ -73,12 +62,6 @@ void RecordsSessionTest::stored_in_the_file_in_use()
     QCOMPARE(files(), QStringList{file});
     QCOMPARE(file_bytes(path(file)), QByteArray("1\r\n\"" + name_bytes + "\"\r\n\"26/12/13\"\r\n\"" SJIS_GRADE
                                                 "\"\r\n\"" SJIS_TASHIZAN "\"\r\n\"100" SJIS_TEN "\"\r\n"));
-    QCOMPARE(state.learner_name, before.learner_name);
-    QCOMPARE(state.learner_mode, before.learner_mode);
-    QCOMPARE(state.exercise_name, before.exercise_name);
-    QCOMPARE(state.correct_count, before.correct_count);
-    QCOMPARE(state.record_count, before.record_count);
-    QCOMPARE(state.result_pending, before.result_pending);
 }
 
 void RecordsSessionTest::what_is_handed_over_data()

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "records/learner.h"
 #include "records/recordsfile.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
@@ -23,6 +24,7 @@ using namespace records_fixtures;
 
 Q_DECLARE_METATYPE(RecordsRead)
 Q_DECLARE_METATYPE(FileProblem)
+Q_DECLARE_METATYPE(Learner)
 
 namespace {
 
@@ -121,20 +123,18 @@ void RecordsTableTest::table_model()
 
 void RecordsTableTest::file_name_data()
 {
-    QTest::addColumn<bool>("learner_mode");
-    QTest::addColumn<QString>("learner_name");
+    QTest::addColumn<Learner>("learner");
     QTest::addColumn<QString>("file");
-    QTest::newRow("everybody") << false << QString() << QStringLiteral("s1seiseki.dat");
-    QTest::newRow("name left from before") << false << QStringLiteral("たろう") << QStringLiteral("s1seiseki.dat");
-    QTest::newRow("learner") << true << QStringLiteral("たろう") << QStringLiteral("s1たろう.dat");
+    QTest::newRow("everybody") << Learner::everybody() << QStringLiteral("s1seiseki.dat");
+    QTest::newRow("empty name") << Learner::named(QString()) << QStringLiteral("s1seiseki.dat");
+    QTest::newRow("learner") << Learner::named(QStringLiteral("たろう")) << QStringLiteral("s1たろう.dat");
 }
 
 void RecordsTableTest::file_name()
 {
-    QFETCH(bool, learner_mode);
-    QFETCH(QString, learner_name);
+    QFETCH(Learner, learner);
     QFETCH(QString, file);
-    QCOMPARE(RecordsFile(folder_, learner_in_use(learner_mode, learner_name)).file_name(), file);
+    QCOMPARE(RecordsFile(folder_, learner.name()).file_name(), file);
 }
 
 void RecordsTableTest::append_fills_newest_row_data()

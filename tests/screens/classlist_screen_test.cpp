@@ -97,7 +97,10 @@ void ClassListScreenTest::class_list_is_added_and_summarised()
     ScreenTestEnv env;
     if (!listed.isEmpty())
         make_learners(listed);
-    auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
+    Learner chosen;
+    Handoff handoff;
+    handoff.learner_chosen = [&chosen](const Learner &learner) { chosen = learner; };
+    auto *screen = open_screen<frmsiyousya>(ScreenName::learners, handoff);
     QCOMPARE(screen->mnumeibo->text(), QStringLiteral("名簿から学習者を追加する…"));
     QVERIFY(screen->mnumeibo->isEnabled());
     env.choose_file(QStringLiteral(TORUPO_TESTS_DIR "/support/class_lists/") + file);
@@ -122,7 +125,7 @@ void ClassListScreenTest::class_list_is_added_and_summarised()
     for (const QString &name : shown)
         QVERIFY2(QFile::exists(records_of(name)), qPrintable(name));
     QTest::mouseClick(screen->Command2, Qt::LeftButton);
-    QCOMPARE(app_state().learner_name, shown.first());
+    QCOMPARE(chosen.name(), shown.first());
 }
 
 void ClassListScreenTest::cancelled_or_unreadable_adds_nothing()

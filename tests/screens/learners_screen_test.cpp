@@ -12,6 +12,8 @@
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/learnerfiles.h"
+#include "kit/exercisescreen.h"
+#include "support/learnerscreen.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -36,49 +38,10 @@
 
 namespace {
 
-frmsiyousya *learners_screen()
-{
-    return static_cast<frmsiyousya *>(screens().loaded(ScreenName::learners));
-}
-
 frmhyosi *title_with_records_on()
 {
     app_state().records_enabled = true;
     return open_screen<frmhyosi>(ScreenName::title);
-}
-
-// Presses the title screen's がくしゅうする人, runs `act` once the modal learner screen is up, and returns
-// when it has closed; `act` must close it.
-void with_learner_screen(frmhyosi *title, std::function<void(frmsiyousya *)> act)
-{
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        frmsiyousya *screen = learners_screen();
-        QVERIFY(screen && screen->isVisible());
-        QVERIFY(screen->isModal());
-        activate(screen);
-        act(screen);
-        acted = true;
-        settle();
-        if (learners_screen() && !QTest::currentTestFailed())
-            QFAIL("the learner screen is still open");
-        if (learners_screen())
-            screens().close(ScreenName::learners);  // a failed check must not leave the modal loop waiting
-    });
-    QVERIFY(title->cmdgakusyusya->isVisible());
-    QTest::mouseClick(title->cmdgakusyusya, Qt::LeftButton);
-    QVERIFY(acted);
-    settle();
-}
-
-// Types as a Japanese input method does: the finished text is committed into the focused box.
-void type_name(frmsiyousya *screen, const QString &name)
-{
-    screen->Text1->setFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(name);
-    QApplication::sendEvent(screen->Text1, &typed);
-    QCOMPARE(screen->Text1->text(), name);
 }
 
 // The everybody choice while the screen is open.
@@ -90,15 +53,12 @@ void check_everybody_chosen(const frmsiyousya *screen)
     QVERIFY(!screen->Text1->isVisible());
     QVERIFY(!screen->cmddel->isEnabled());
     QVERIFY(screen->Command2->isEnabled());
-    QVERIFY(!app_state().learner_mode);
-    QVERIFY(app_state().learner_name.isEmpty());
 }
 
-// What the screen leaves for everybody once it has closed.
-void check_everybody_left()
+// What the screen leaves for everybody once it has closed: the title screen learns for everybody.
+void check_everybody_left(const frmhyosi *title)
 {
-    QVERIFY(app_state().learner_name.isEmpty());
-    QVERIFY(!app_state().learner_mode);
+    QVERIFY(title->learner().is_everybody());
     QVERIFY(!learners_screen());
 }
 
@@ -223,8 +183,6 @@ void LearnersScreenTest::first_opening_without_learners_chooses_everybody()
 {
     ScreenTestEnv env;
     frmhyosi *title = title_with_records_on();
-    app_state().learner_name = QStringLiteral("まえのひと");
-    app_state().learner_mode = true;
     with_learner_screen(title, [](frmsiyousya *screen) {
         check_everybody_chosen(screen);
         QVERIFY(screen->Option1->isVisible());
@@ -235,7 +193,7 @@ void LearnersScreenTest::first_opening_without_learners_chooses_everybody()
         QCOMPARE(QApplication::focusWidget(), screen->Command2);
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
-    check_everybody_left();
+    check_everybody_left(title);
     QVERIFY(QDir(folder_.path()).entryList(QDir::Files).filter(QStringLiteral(".dat")).isEmpty());
     QVERIFY(screens().loaded(ScreenName::title));
 }
@@ -254,22 +212,19 @@ void LearnersScreenTest::opening_with_learners_chooses_the_first()
         QVERIFY(screen->List1->item(0)->isSelected());
         QVERIFY(screen->cmddel->isEnabled());
         QVERIFY(screen->mnuallclear->isEnabled());
-        QVERIFY(app_state().learner_mode);
         QCOMPARE(QApplication::focusWidget(), screen->Command2);
         press_key(Qt::Key_Return);  // the focus is on 決定
     });
-    QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
-    QVERIFY(app_state().learner_mode);
+    QCOMPARE(title->learner().name(), QStringLiteral("たろう"));
 
     // another name, chosen through the menu item
-    with_learner_screen(title, [](frmsiyousya *screen) {
-        QVERIFY(app_state().learner_name.isEmpty());  // forgotten at every opening
+    with_learner_screen(title, [title](frmsiyousya *screen) {
+        QVERIFY(title->learner().is_everybody());  // forgotten at every opening
         QTest::mouseClick(screen->List1->viewport(), Qt::LeftButton, {},
                           screen->List1->visualItemRect(screen->List1->item(1)).center());
         screen->mnugakusyu->trigger();
     });
-    QCOMPARE(app_state().learner_name, QStringLiteral("はなこ"));
-    QVERIFY(app_state().learner_mode);
+    QCOMPARE(title->learner().name(), QStringLiteral("はなこ"));
 
     // everybody again
     with_learner_screen(title, [](frmsiyousya *screen) {
@@ -277,7 +232,7 @@ void LearnersScreenTest::opening_with_learners_chooses_the_first()
         check_everybody_chosen(screen);
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
-    check_everybody_left();
+    check_everybody_left(title);
 }
 
 // Enough names for a scroll bar, the longest of ten full-width characters.
@@ -320,10 +275,10 @@ void LearnersScreenTest::close_box_leaves_everybody_in_any_choice()
         QTest::mouseClick(chosen, Qt::LeftButton);
         if (option == 3)
             type_name(screen, QStringLiteral("じろう"));
-        QCOMPARE(app_state().learner_mode, option != 1);
+        QCOMPARE(screen->learner_choice() != frmsiyousya::Choice::everybody, option != 1);
         screen->close();  // the window's close box
     });
-    check_everybody_left();
+    check_everybody_left(title);
     QCOMPARE(file_bytes(learner_list_file), listed);
     QVERIFY(!QFile::exists(records_of(QStringLiteral("じろう"))));
 }
@@ -368,7 +323,6 @@ void LearnersScreenTest::duplicate_and_unsafe_names_are_refused()
         QCOMPARE(QApplication::focusWidget(), screen->Text1);
         QVERIFY(!screen->Command2->isEnabled());
         QCOMPARE(screen->learner_choice(), frmsiyousya::Choice::new_learner);
-        QVERIFY(app_state().learner_name.isEmpty());
         QTest::keyClick(screen->Text1, Qt::Key_A);
         QVERIFY(screen->Command2->isEnabled());
         screen->close();
@@ -387,8 +341,7 @@ void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
         type_name(screen, QStringLiteral("じろう"));
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
-    QCOMPARE(app_state().learner_name, QStringLiteral("じろう"));
-    QVERIFY(app_state().learner_mode);
+    QCOMPARE(title->learner().name(), QStringLiteral("じろう"));
     QCOMPARE(parse_learners(file_bytes(learner_list_file), 255).names, (QStringList{QStringLiteral("たろう"), QStringLiteral("じろう")}));
     QCOMPARE(file_bytes(records_of(QStringLiteral("じろう"))), empty_records_bytes);
 
@@ -397,8 +350,7 @@ void LearnersScreenTest::new_learner_is_added_chosen_and_recorded()
     QTest::mouseClick(title->cmdok, Qt::LeftButton);
     Screen *exercise = screens().loaded(catalogue_entry(2).screen);
     QVERIFY(activate(exercise));
-    app_state().correct_count = 7;
-    end_drill(exercise->screen_name());
+    end_drill(exercise->screen_name(), {static_cast<ExerciseScreen *>(exercise)->drill(), 7});
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(activate(score));
     QCOMPARE(score->Label1->text(), QStringLiteral("じろうさんの\nとくてんは"));  // two lines at 1024×768
@@ -437,7 +389,7 @@ void LearnersScreenTest::deleting_asks_first()
         QVERIFY(!QFile::exists(records_of(QStringLiteral("い"))));
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
-    QCOMPARE(app_state().learner_name, QStringLiteral("う"));
+    QCOMPARE(title->learner().name(), QStringLiteral("う"));
 }
 
 void LearnersScreenTest::deleting_the_only_learner_switches_to_everybody()
@@ -454,7 +406,7 @@ void LearnersScreenTest::deleting_the_only_learner_switches_to_everybody()
         QVERIFY(!screen->Option2->isVisible());
         QTest::mouseClick(screen->Command2, Qt::LeftButton);
     });
-    check_everybody_left();
+    check_everybody_left(title);
 }
 
 void LearnersScreenTest::deleting_needs_a_highlighted_learner_data()
@@ -535,7 +487,7 @@ void LearnersScreenTest::deleting_all_asks_and_keeps_shared_records()
         QVERIFY(!screen->mnuallclear->isEnabled());
         screen->close();
     });
-    check_everybody_left();
+    check_everybody_left(title);
 }
 
 void LearnersScreenTest::failed_write_is_told_and_the_screen_stays()
@@ -555,10 +507,9 @@ void LearnersScreenTest::failed_write_is_told_and_the_screen_stays()
         QCOMPARE(env.boxes[0].title, QStringLiteral("学習者"));
         QVERIFY(screen->isVisible());
         QCOMPARE(screen->Text1->text(), QStringLiteral("じろう"));  // to try again
-        QVERIFY(app_state().learner_name.isEmpty());
         screen->close();
     });
-    check_everybody_left();
+    check_everybody_left(title);
     QVERIFY(!QFile::exists(records_of(QStringLiteral("じろう"))));
 }
 

@@ -51,11 +51,9 @@ qint64 end_drill_timed(int correct)
     AppState &state = app_state();
     state.records_enabled = true;
     state.result_pending = true;
-    state.exercise_name = QStringLiteral("たしざん");
-    state.correct_count = static_cast<qint16>(correct);
     QElapsedTimer clock;
     clock.start();
-    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
+    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score, drill_ended(correct, {}, 2)));
     activate(score);
     return clock.elapsed();
 }

@@ -104,15 +104,14 @@ void while_shown(QAbstractButton *opener, std::function<void(frmkekka *)> act)
 }
 
 // A drill's end as the exercises see it: the score screen opens with the records table on.
-frmtokuten *end_drill_with_records(const QString &exercise, int correct)
+frmtokuten *end_drill_with_records(const QString &exercise, int correct, const Learner &learner = {})
 {
-    AppState &state = app_state();
-    state.records_enabled = true;
-    state.exercise_name = exercise;
-    state.correct_count = static_cast<qint16>(correct);
-    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
-    activate(score);
-    return score;
+    app_state().records_enabled = true;
+    const std::vector<CatalogueEntry> &catalogue = exercise_catalogue();
+    const auto entry = std::find_if(catalogue.begin(), catalogue.end(),
+                                    [&exercise](const CatalogueEntry &e) { return e.list_text == exercise; });
+    const int index = static_cast<int>(entry - catalogue.begin());
+    return open_screen<frmtokuten>(ScreenName::score, drill_ended(correct, learner, index));
 }
 
 // The title screen with the records table on, its せいせき button ready.
@@ -249,7 +248,7 @@ void RecordsScreenTest::ok_with_the_name_unchanged_rewrites_the_same_bytes()
     activate(title);
     while_shown(title->cmdseiseki, [](frmkekka *screen) {
         QCOMPARE(screen->txtnamae->text(), QStringLiteral("はなこ"));
-        QCOMPARE(app_state().record_count, qint16(3));
+        QCOMPARE(screen->record_count(), 3);
         QCOMPARE(cell(screen, 2, 3), QStringLiteral("たしざん"));
         QTest::mouseClick(screen->cmdok, Qt::LeftButton);
     });
@@ -311,7 +310,6 @@ void RecordsScreenTest::erasing_asks_closes_and_drops_the_pending_result()
     QVERIFY(with_five != file_bytes(shared_file));
     QCOMPARE(file_bytes(shared_file), QByteArray("0\r\n"));
     QVERIFY(!app_state().result_pending);
-    QCOMPARE(app_state().record_count, qint16(0));
     settle();
     QVERIFY(!records_screen());
 
@@ -333,17 +331,15 @@ void RecordsScreenTest::erasing_asks_closes_and_drops_the_pending_result()
 void RecordsScreenTest::two_drills_give_two_rows()
 {
     ScreenTestEnv env;
-    AppState &state = app_state();
-    state.result_pending = true;
-    state.exercise_index = 0;
+    app_state().result_pending = true;
     frmtokuten *score = end_drill_with_records(QStringLiteral("いくつかな"), 4);
     QCOMPARE(rows_in(shared_file).size(), 1);
     QTest::mouseClick(score->Command1, Qt::LeftButton);  // もういちどする
     settle();
     QVERIFY(!records_screen());
-    QVERIFY(screens().loaded(frmren1::name));
-    state.correct_count = 9;
-    end_drill(frmren1::name);  // the drill ends, as every exercise ends it
+    auto *again = static_cast<frmren1 *>(screens().loaded(frmren1::name));
+    QVERIFY(again);
+    end_drill(frmren1::name, {again->drill(), 9});  // the drill ends, as every exercise ends it
     settle();
     const QList<RecordRow> stored = rows_in(shared_file);
     QCOMPARE(stored.size(), 2);
@@ -376,8 +372,7 @@ void RecordsScreenTest::records_off_touches_no_file()
 {
     ScreenTestEnv env;
     app_state().result_pending = true;
-    app_state().correct_count = 5;
-    screens().open(ScreenName::score);
+    screens().open(ScreenName::score, drill_ended(5));
     settle();
     QVERIFY(!records_screen());
     QVERIFY(QDir(folder_.path()).entryList(QDir::Files).isEmpty());
@@ -394,7 +389,7 @@ void RecordsScreenTest::loaded_records_screen_is_left_alone()
     end_drill_with_records(QStringLiteral("たしざん"), 5);
     QCOMPARE(records_screen(), loaded);
     QVERIFY(cell(records_screen(), 2, 4).isEmpty());
-    QCOMPARE(app_state().record_count, qint16(2));
+    QCOMPARE(records_screen()->record_count(), 2);
     QCOMPARE(file_bytes(shared_file), before);
 }
 
@@ -405,7 +400,7 @@ void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
     const QByteArray before = file_bytes(shared_file);
     app_state().result_pending = true;
     frmtokuten *score = end_drill_with_records(QStringLiteral("たしざん"), 10);
-    QCOMPARE(app_state().record_count, qint16(101));
+    QCOMPARE(records_screen()->record_count(), 101);
     QCOMPARE(file_bytes(shared_file), before);
     for (int look = 0; look < 2; ++look) {
         env.answer(MessageAnswer::ok);
@@ -426,12 +421,9 @@ void RecordsScreenTest::full_table_shows_the_101st_row_and_keeps_the_file()
 void RecordsScreenTest::learner_mode_caption_name_and_file()
 {
     ScreenTestEnv env;
-    AppState &state = app_state();
-    state.learner_name = QStringLiteral("さくら");
-    state.learner_mode = true;
-    state.result_pending = true;
+    app_state().result_pending = true;
     write_file(QStringLiteral("s1さくら.dat"), QByteArray(" 0 \r\n"));
-    end_drill_with_records(QStringLiteral("100までのたしざん"), 8);
+    end_drill_with_records(QStringLiteral("100までのたしざん"), 8, Learner::named(QStringLiteral("さくら")));
     frmkekka *screen = records_screen();
     QCOMPARE(screen->windowTitle(), QStringLiteral("さくらさんのせいせきだよ。"));
     QCOMPARE(screen->txtnamae->text(), QStringLiteral("さくら"));
@@ -601,7 +593,6 @@ void RecordsScreenTest::failed_save_is_reported_and_keeps_the_file()
              QStringLiteral("成績を消すことができませんでした。\r成績のファイルかフォルダーに書きこむことができません。"));
     QCOMPARE(env.boxes[2].points, 0);  // erasing is the teacher's: kanji, at the desktop's size
     QVERIFY(!app_state().result_pending);  // a failed erase still drops the pending result
-    QCOMPARE(app_state().record_count, qint16(0));
     settle();
     QVERIFY(!records_screen());
 }
@@ -676,7 +667,7 @@ void RecordsScreenTest::rows_beyond_the_count_are_kept_and_told()
     } else {
         auto *title = open_title_with_records();
         while_shown(title->cmdseiseki, [&](frmkekka *screen) {
-            QCOMPARE(app_state().record_count, qint16(3));
+            QCOMPARE(screen->record_count(), 3);
             QVERIFY(env.boxes.isEmpty());  // read only: nothing kept yet
             if (how == QLatin1String("ok")) {
                 env.answer(MessageAnswer::ok);
@@ -723,7 +714,7 @@ void RecordsScreenTest::title_button_only_reads()
     app_state().result_pending = true;  // as after a drill whose title screen came back in a test
     while_shown(title->cmdseiseki, [](frmkekka *screen) {
         QVERIFY(!app_state().result_pending);
-        QCOMPARE(app_state().record_count, qint16(2));
+        QCOMPARE(screen->record_count(), 2);
         screen->mnuend->trigger();  // without a pending result: closes
     });
     settle();

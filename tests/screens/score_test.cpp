@@ -15,11 +15,9 @@
 
 namespace {
 
-frmtokuten *open_score()
+frmtokuten *open_score(const Handoff &handoff = drill_ended(0))
 {
-    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score));
-    activate(score);
-    return score;
+    return open_screen<frmtokuten>(ScreenName::score, handoff);
 }
 
 } // namespace
@@ -57,8 +55,7 @@ void ScoreTest::points()
     QFETCH(int, correct);
     QFETCH(QString, shown);
     ScreenTestEnv env;
-    app_state().correct_count = static_cast<qint16>(correct);
-    frmtokuten *score = open_score();
+    frmtokuten *score = open_score(drill_ended(correct));
     QCOMPARE(score->Label2->text(), shown);
     QCOMPARE(score->Label3->text(), QStringLiteral("てん"));
     QCOMPARE(score->windowTitle(), QStringLiteral("とくてん"));
@@ -80,30 +77,28 @@ void ScoreTest::heading()
     QFETCH(QString, learner);
     QFETCH(QString, heading);
     ScreenTestEnv env;
-    app_state().learner_name = learner;
-    app_state().learner_mode = !learner.isEmpty();
-    QCOMPARE(open_score()->Label1->text(), heading);
+    QCOMPARE(open_score(drill_ended(0, Learner::named(learner)))->Label1->text(), heading);
 }
 
 void ScoreTest::enter_starts_the_same_exercise_again()
 {
     ScreenTestEnv env;
     AppState &state = app_state();
-    state.exercise_index = 6;
-    state.exercise_name = QStringLiteral("100までのたしざん");
-    state.operator_sign = QStringLiteral("＋");
     state.result_pending = true;
-    state.correct_count = 4;
-    frmtokuten *score = open_score();
+    const Learner sakura = Learner::named(QStringLiteral("さくら"));
+    frmtokuten *score = open_score(drill_ended(4, sakura, 6));
     QVERIFY(!score->cmdkekka->isVisible());
     QCOMPARE(QApplication::focusWidget(), score->Command1);
     press_key(Qt::Key_Return);
     settle();
     QVERIFY(!screens().loaded(ScreenName::score));
-    QVERIFY(screens().loaded(frm1nentasu2::name));
-    QCOMPARE(state.exercise_index, qint16(6));
-    QCOMPARE(state.exercise_name, QStringLiteral("100までのたしざん"));
-    QCOMPARE(state.operator_sign, QStringLiteral("＋"));
+    auto *again = static_cast<frm1nentasu2 *>(screens().loaded(frm1nentasu2::name));
+    QVERIFY(again);
+    QCOMPARE(again->drill().index, 6);
+    QCOMPARE(again->drill().exercise, QStringLiteral("100までのたしざん"));
+    QCOMPARE(again->drill().sign, QStringLiteral("＋"));
+    QCOMPARE(again->drill().learner, sakura);
+    QCOMPARE(again->right_answers(), 0);
     QVERIFY(state.result_pending);
     QCOMPARE(env.ends, 0);
 }
@@ -112,20 +107,16 @@ void ScoreTest::other_exercise_shows_the_title_screen_reset()
 {
     ScreenTestEnv env;
     AppState &state = app_state();
-    state.exercise_index = 3;
-    state.learner_name = QStringLiteral("たろう");
-    state.learner_mode = true;
     state.sound_off = 1;
-    frmtokuten *score = open_score();
+    frmtokuten *score = open_score(drill_ended(0, Learner::named(QStringLiteral("たろう")), 3));
     QTest::mouseClick(score->Command2, Qt::LeftButton);
     settle();
     auto *title = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(title && title->isVisible());
     QVERIFY(!screens().loaded(ScreenName::score));
     QCOMPARE(title->List1->currentRow(), 0);
-    QCOMPARE(state.exercise_index, qint16(0));
     QCOMPARE(state.sound_off, qint16(0));
-    QVERIFY(state.learner_name.isEmpty());
+    QVERIFY(title->learner().is_everybody());
     QCOMPARE(env.ends, 0);
 }
 
@@ -245,8 +236,7 @@ void ScoreTest::heading_is_whole_and_clear_of_the_duck()
     QFETCH(QRect, display);
     QFETCH(QString, learner);
     ScreenTestEnv env(display);
-    app_state().learner_name = learner;
-    frmtokuten *score = open_score();
+    frmtokuten *score = open_score(drill_ended(0, Learner::named(learner)));
     QLabel *heading = score->Label1;
     const QRect text = QFontMetrics(heading->font())
                            .boundingRect(heading->contentsRect(), int(heading->alignment()) | Qt::TextWordWrap,

@@ -14,6 +14,7 @@
 #include "screens/title/frmhyosi.h"
 #include "support/contrast.h"
 #include "support/readonlyfolder.h"
+#include "support/learnerscreen.h"
 #include "support/screentest.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ void TitleTest::first_start_without_the_setting()
         listed << title->List1->item(i)->text();
     QCOMPARE(listed, expected);
     QCOMPARE(title->List1->currentRow(), 0);
-    QCOMPARE(app_state().exercise_index, qint16(0));
+    QVERIFY(title->learner().is_everybody());
     QVERIFY(title->op1->isChecked());
     QCOMPARE(title->lbl1->text(), QStringLiteral("がくしゅうすることをえらんでね"));
     QCOMPARE(title->lbl1->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
@@ -202,8 +203,7 @@ void TitleTest::records_off_needs_no_question()
     ScreenTestEnv env;
     app_state().records_enabled = true;
     auto *title = open_title();
-    app_state().learner_name = QStringLiteral("たろう");
-    app_state().learner_mode = true;
+    choose_learner(title, QStringLiteral("たろう"));
     app_state().result_pending = true;
     title->mnunosiyou->trigger();
     QVERIFY(env.boxes.isEmpty());
@@ -213,7 +213,7 @@ void TitleTest::records_off_needs_no_question()
     QVERIFY(!title->mnunosiyou->isEnabled());
     QCOMPARE(stored_setting(), QStringLiteral("False"));
     // the learner and the pending result stay as they were
-    QCOMPARE(app_state().learner_name, QStringLiteral("たろう"));
+    QCOMPARE(title->learner(), Learner::named(QStringLiteral("たろう")));
     QVERIFY(app_state().result_pending);
 }
 
@@ -247,7 +247,6 @@ void TitleTest::unwritable_setting_is_told()
 void TitleTest::enter_starts_the_first_entry()
 {
     ScreenTestEnv env;
-    app_state().operator_sign = QStringLiteral("－");
     frmhyosi *title = open_title();
     const QPointer<frmhyosi> watched(title);
     QCOMPARE(QApplication::focusWidget(), title->List1);
@@ -255,11 +254,14 @@ void TitleTest::enter_starts_the_first_entry()
     settle();
     QVERIFY(!watched);
     QVERIFY(!screens().loaded(ScreenName::title));
-    QVERIFY(screens().loaded(frmren1::name));
-    QVERIFY(screens().loaded(frmren1::name)->isVisible());
+    auto *exercise = static_cast<frmren1 *>(screens().loaded(frmren1::name));
+    QVERIFY(exercise);
+    QVERIFY(exercise->isVisible());
     QVERIFY(app_state().result_pending);
-    QCOMPARE(app_state().exercise_name, QStringLiteral("いくつかな"));
-    QCOMPARE(app_state().operator_sign, QStringLiteral("－"));  // entries 0 and 1 leave the sign alone
+    QCOMPARE(exercise->drill().index, 0);
+    QCOMPARE(exercise->drill().exercise, QStringLiteral("いくつかな"));
+    QVERIFY(exercise->drill().sign.isEmpty());  // entries 0 and 1 have no sign
+    QVERIFY(exercise->drill().learner.is_everybody());
     QCOMPARE(env.ends, 0);
 }
 
@@ -270,13 +272,15 @@ void TitleTest::double_click_starts_subtraction()
     QListWidget *list = title->List1;
     const QRect row = list->visualItemRect(list->item(3));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-    QCOMPARE(app_state().exercise_index, qint16(3));
+    QCOMPARE(list->currentRow(), 3);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     settle();
     QVERIFY(!screens().loaded(ScreenName::title));
-    QVERIFY(screens().loaded(frm1nentasu::name));
-    QCOMPARE(app_state().operator_sign, QStringLiteral("－"));
-    QCOMPARE(app_state().exercise_name, QStringLiteral("ひきざん"));
+    auto *exercise = static_cast<frm1nentasu *>(screens().loaded(frm1nentasu::name));
+    QVERIFY(exercise);
+    QCOMPARE(exercise->drill().index, 3);
+    QCOMPARE(exercise->drill().sign, QStringLiteral("－"));
+    QCOMPARE(exercise->drill().exercise, QStringLiteral("ひきざん"));
     QCOMPARE(env.ends, 0);
 }
 
@@ -343,29 +347,28 @@ void TitleTest::credit_box()
 void TitleTest::returning_resets_the_screen()
 {
     ScreenTestEnv env;
+    app_state().records_enabled = true;
     frmhyosi *title = open_title();
     const QPointer<frmhyosi> first(title);
     title->List1->setCurrentRow(5);
     QTest::mouseClick(title->op2, Qt::LeftButton);
-    app_state().learner_name = QStringLiteral("さくら");
-    app_state().learner_mode = true;
+    choose_learner(title, QStringLiteral("さくら"));
     QTest::mouseClick(title->cmdok, Qt::LeftButton);
     settle();
-    QCOMPARE(app_state().exercise_name, QStringLiteral("くりざがりのあるひきざん"));
     QCOMPARE(app_state().sound_off, qint16(1));
-    Screen *exercise = screens().loaded(frmtasu3::name);
+    auto *exercise = static_cast<frmtasu3 *>(screens().loaded(frmtasu3::name));
     QVERIFY(exercise);
+    QCOMPARE(exercise->drill().exercise, QStringLiteral("くりざがりのあるひきざん"));
+    QCOMPARE(exercise->drill().learner, Learner::named(QStringLiteral("さくら")));
     control<QAction>(exercise, "mnuhoka")->trigger();  // ほかのもんだい
     settle();
     auto *again = static_cast<frmhyosi *>(screens().loaded(ScreenName::title));
     QVERIFY(again);
     QVERIFY(!first);  // closed when the exercise started: a new screen, whatever address it got
     QCOMPARE(again->List1->currentRow(), 0);
-    QCOMPARE(app_state().exercise_index, qint16(0));
     QCOMPARE(app_state().sound_off, qint16(0));
     QVERIFY(again->op1->isChecked());
-    QVERIFY(app_state().learner_name.isEmpty());
-    QVERIFY(!app_state().learner_mode);
+    QVERIFY(again->learner().is_everybody());
     QVERIFY(!app_state().result_pending);
     QCOMPARE(env.ends, 0);
 }

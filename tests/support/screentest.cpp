@@ -176,3 +176,27 @@ void settle()
         QCoreApplication::processEvents();
     }
 }
+
+Handoff for_learner(const Learner &learner)
+{
+    Handoff handoff;
+    handoff.learner = learner;
+    return handoff;
+}
+
+Handoff drill_ended(int right, const Learner &learner, int index)
+{
+    Handoff handoff = for_learner(learner);
+    handoff.outcome = DrillOutcome{drill_of_entry(index, learner), right};
+    return handoff;
+}
+
+int entry_of(ScreenName screen, const QString &sign)
+{
+    const std::vector<CatalogueEntry> &catalogue = exercise_catalogue();
+    for (std::size_t index = 0; index < catalogue.size(); ++index)
+        if (catalogue[index].screen == screen && (sign.isEmpty() || catalogue[index].sign == sign))
+            return static_cast<int>(index);
+    QTest::qFail("no such catalogue entry", __FILE__, __LINE__);
+    return 0;
+}

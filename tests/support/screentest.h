@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/catalogue.h"
+#include "app/drill.h"
+#include "app/handoff.h"
 #include "app/filechooser.h"
 #include "app/messagebox.h"
 #include "teacher/pindialog.h"
@@ -66,11 +68,29 @@ QRect display_for_client_height(ScreenName screen, int width, int client_height)
 // Waits (bounded) until the screen is the active window and its activate actions have run.
 bool activate(Screen *screen);
 
-// Opens the screen through the screen operations and waits until it is active.
+// Opens the screen through the screen operations, handing it `handoff`, and waits until it is active.
 template <typename T>
-T *open_screen(ScreenName name)
+T *open_screen(ScreenName name, const Handoff &handoff = {})
 {
-    auto *screen = static_cast<T *>(screens().open(name));
+    auto *screen = static_cast<T *>(screens().open(name, handoff));
+    activate(screen);
+    return screen;
+}
+
+// The first catalogue entry whose screen is `screen` and whose sign is `sign` (any sign when empty).
+int entry_of(ScreenName screen, const QString &sign = {});
+
+// What a screen opened while `learner` is chosen is handed.
+Handoff for_learner(const Learner &learner);
+// What the score screen is handed when a drill of catalogue entry `index` for `learner` ends with `right` right
+// answers.
+Handoff drill_ended(int right, const Learner &learner = {}, int index = 0);
+// Opens the exercise screen of catalogue entry `index` for `learner`, as the title screen starts it, and waits
+// until it is active.
+template <typename T>
+T *open_exercise(int index, const Learner &learner = {})
+{
+    auto *screen = static_cast<T *>(screens().open_exercise(drill_of_entry(index, learner)));
     activate(screen);
     return screen;
 }

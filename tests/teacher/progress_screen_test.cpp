@@ -211,9 +211,7 @@ void ProgressScreenTest::shows_the_chosen_pupil_and_the_class()
     screens().reset();
 
     // the learner in use comes up first
-    app_state().learner_name = hanako;
-    app_state().learner_mode = true;
-    screen = open_screen<frmyousu>(ScreenName::progress);
+    screen = open_screen<frmyousu>(ScreenName::progress, for_learner(Learner::named(hanako)));
     QCOMPARE(screen->chosen_learner(), hanako);
 }
 

@@ -236,7 +236,7 @@ void CarryScreenTest::whole_drill_from_the_title_screen()
         if (n + 1 < drill.size()) {
             QVERIFY(!screen->pichinto->isVisible());
             QCOMPARE(screen->engine().counter().right_answers(), right);
-            QVERIFY(!app_state().judging);
+            QVERIFY(!screen->judging());
         }
     }
     QCOMPARE(random.left(), 0);
@@ -245,8 +245,7 @@ void CarryScreenTest::whole_drill_from_the_title_screen()
     QVERIFY(score && score->isVisible());
     QCOMPARE(right, 5);
     QCOMPARE(score->Label2->text(), QStringLiteral("50"));
-    QCOMPARE(app_state().correct_count, qint16(5));
-    QVERIFY(!app_state().judging);
+    QCOMPARE(score->outcome().right_answers, 5);
     QCOMPARE(env.pacer.pauses, expected_pauses);
     QCOMPARE(env.boxes.size(), expected_boxes.size());
     for (int i = 0; i < expected_boxes.size(); ++i) {
@@ -594,11 +593,7 @@ void CarryScreenTest::caption()
     ScreenTestEnv env;
     ScreenDraws draws(subtracting(18, 9));
     app_state().records_enabled = records;
-    app_state().learner_name = learner;
-    app_state().learner_mode = !learner.isEmpty();
-    Screen *screen = screens().open(frmtasu3::name);
-    app_state().operator_sign = QStringLiteral("－");
-    activate(screen);
+    Screen *screen = open_exercise<frmtasu3>(entry_of(frmtasu3::name, QStringLiteral("－")), Learner::named(learner));
     QCOMPARE(screen->windowTitle(), expected);
     QCOMPARE(static_cast<frmtasu3 *>(screen)->lblmon1->text(), QStringLiteral("18"));
 }

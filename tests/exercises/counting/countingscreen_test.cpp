@@ -182,9 +182,8 @@ void CountingScreenTest::whole_drill_from_the_title_screen()
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(right, 8);
-    QCOMPARE(app_state().correct_count, qint16(8));
+    QCOMPARE(score->outcome().right_answers, 8);
     QCOMPARE(score->Label2->text(), QStringLiteral("80"));
-    QVERIFY(!app_state().judging);
 }
 
 void CountingScreenTest::clicks_during_the_feedback_do_nothing()
@@ -209,7 +208,7 @@ void CountingScreenTest::clicks_during_the_feedback_do_nothing()
     QCOMPARE(screen->engine().counter().right_answers(), 1);
     QCOMPARE(random.left(), 0);
     QCOMPARE(screen->lblmondaisu->text(), problem_text(2));
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
 }
 
 void CountingScreenTest::hard_in_the_middle_of_problem_4()
@@ -236,7 +235,7 @@ void CountingScreenTest::hard_in_the_middle_of_problem_4()
     QCOMPARE(shown_slots(screen), slot_range(1, 5));  // the order 1, 2, ..., 19, 0: never the top-left slot
     QVERIFY(all_slots_show(screen, picture("elephant")));
     QCOMPARE(screen->lblkotae->text(), QString());
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
 }
 
 // A drill in むずかしい and そのほか, ended; もういちどする starts afresh in かんたん and どうぶつ.
@@ -270,7 +269,7 @@ void CountingScreenTest::reopening_starts_easy_with_animals()
     QCOMPARE(again->engine().difficulty(), Difficulty::easy);
     QCOMPARE(again->engine().picture_group(), PictureGroup::animals);
     QCOMPARE(again->lblmondaisu->text(), problem_text(1));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(again->right_answers(), 0);
     QCOMPARE(shown_slots(again), slot_range(0, 7));  // five in the first row, two in the second
     QVERIFY(all_slots_show(again, picture("cat")));
 }
@@ -389,7 +388,7 @@ void CountingScreenTest::other_exercise_during_feedback_touches_nothing_closed()
     QVERIFY(!watched);
     QCOMPARE(pauses, 1);
     QVERIFY(player.calls.isEmpty());
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QVERIFY(!screens().loaded(ScreenName::score));
     QVERIFY(screens().loaded(ScreenName::title));
     QVERIFY(!screens().loaded(ScreenName::score));
     QCOMPARE(draws.random.left(), 0);
@@ -559,10 +558,8 @@ void CountingScreenTest::caption()
     QFETCH(QString, expected);
     ScreenTestEnv env;
     app_state().records_enabled = records;
-    app_state().learner_name = learner;
-    app_state().learner_mode = !learner.isEmpty();
     ScreenDraws draws(problem_draws(2, 0));
-    QCOMPARE(open_counting()->windowTitle(), expected);
+    QCOMPARE(open_exercise<frmren1>(entry_of(frmren1::name), Learner::named(learner))->windowTitle(), expected);
 }
 
 void CountingScreenTest::every_button_inside_the_window_on_a_5_4_display()

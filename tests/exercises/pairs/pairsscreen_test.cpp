@@ -190,8 +190,7 @@ void PairsScreenTest::drill_typed_from_the_keyboard()
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QStringLiteral("70"));
-    QCOMPARE(app_state().correct_count, qint16(7));
-    QVERIFY(!app_state().judging);
+    QCOMPARE(score->outcome().right_answers, 7);
 }
 
 void PairsScreenTest::wrong_panel_shows_the_split_data()
@@ -261,7 +260,7 @@ void PairsScreenTest::empty_box_message_keeps_the_digit()
     }
     QCOMPARE(box_text(screen, 0), QStringLiteral("3"));
     QCOMPARE(box_text(screen, 1), QString());
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
     QVERIFY(env.pacer.pauses.isEmpty());
     QVERIFY(player.calls.isEmpty());
     QCOMPARE(screen->engine().counter().problem_number(), 1);
@@ -373,8 +372,7 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
     QCOMPARE(env.pacer.pauses.size(), 6);
     QCOMPARE(screen->engine().counter().problem_number(), 1);
     QCOMPARE(screen->engine().counter().right_answers(), 0);
-    QCOMPARE(app_state().correct_count, qint16(0));
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
     QVERIFY(!screen->picten->isVisible());
     QCOMPARE(screen->pic1->printed().value(0).text, QStringLiteral(" 1"));
     QCOMPARE(screen->la1->text(), QStringLiteral("1"));
@@ -391,8 +389,9 @@ void PairsScreenTest::again_starts_the_drill_from_problem_1()
     }
     settle();
     QVERIFY(!screens().loaded(frmikutu::name));
-    QVERIFY(screens().loaded(ScreenName::score));
-    QCOMPARE(app_state().correct_count, qint16(10));
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(score);
+    QCOMPARE(score->outcome().right_answers, 10);
 
     // and もういちど between answers
     screens().reset();
@@ -645,9 +644,7 @@ void PairsScreenTest::caption()
     ScreenTestEnv env;
     ScreenDraws draws(problem_draws({0, 1, 1}));
     app_state().records_enabled = records;
-    app_state().learner_name = learner;
-    app_state().learner_mode = !learner.isEmpty();
-    QCOMPARE(open_screen<frmikutu>(frmikutu::name)->windowTitle(), caption);
+    QCOMPARE(open_exercise<frmikutu>(entry_of(frmikutu::name), Learner::named(learner))->windowTitle(), caption);
 }
 
 QTEST_MAIN(PairsScreenTest)

@@ -73,13 +73,9 @@ void type(const QString &text)
 }
 
 // Opens the screen as the title screen does for catalogue entry `index`: the sign is stored after opening.
-frm1nentasu2 *open_to100(int index)
+frm1nentasu2 *open_to100(int index, const Learner &learner = {})
 {
-    app_state().exercise_index = static_cast<qint16>(index);
-    auto *screen = static_cast<frm1nentasu2 *>(screens().open(frm1nentasu2::name));
-    app_state().operator_sign = catalogue_entry(index).sign;
-    activate(screen);
-    return screen;
+    return open_exercise<frm1nentasu2>(index, learner);
 }
 
 void click(QWidget *widget)
@@ -176,8 +172,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
-    QCOMPARE(app_state().correct_count, qint16(right));
-    QVERIFY(!app_state().judging);
+    QCOMPARE(score->outcome().right_answers, right);
     QCOMPARE(env.pacer.pauses, QList<int>(right, 1));
     QCOMPARE(env.boxes.size(), wrong_boxes.size());
     for (int i = 0; i < env.boxes.size(); ++i) {
@@ -259,7 +254,7 @@ void To100ScreenTest::keys_edit_the_answer()
     random.add(plus_draws({12, 3}));
     QStringList seen;
     env.pacer.during = [&](int) {
-        QVERIFY(app_state().judging);
+        QVERIFY(screen->judging());
         QVERIFY(!screen->cmdtasikame->isEnabled());
         click(screen->cmd1[4]);
         click(screen->cmdnaosi);
@@ -274,7 +269,7 @@ void To100ScreenTest::keys_edit_the_answer()
     QCOMPARE(screen->lblkai->text(), QStringLiteral("2"));
     QCOMPARE(screen->lblkotae->text(), QString());
     QVERIFY(screen->cmdtasikame->isEnabled());
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
 }
 
 void To100ScreenTest::digit_buttons_and_correction()
@@ -325,7 +320,7 @@ void To100ScreenTest::too_large_answer_is_sent_back()
     QCOMPARE(screen->lblkotae->text(), QStringLiteral("100001"));
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("99"));
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
     QVERIFY(screen->cmdtasikame->isEnabled());
     QVERIFY(!screen->lblyattane->isVisible());
     QVERIFY(player.calls.isEmpty());
@@ -407,8 +402,7 @@ void To100ScreenTest::again_during_praise_drops_the_paused_steps()
     QCOMPARE(screen->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("71"));
     QCOMPARE(screen->engine().counter().right_answers(), 0);
-    QCOMPARE(app_state().correct_count, qint16(0));
-    QVERIFY(!app_state().judging);
+    QVERIFY(!screen->judging());
     QVERIFY(screen->cmdtasikame->isEnabled());
     QCOMPARE(QApplication::focusWidget(), screen->cmdtasikame);
     QVERIFY(!screen->lblyattane->isVisible());
@@ -560,17 +554,13 @@ void To100ScreenTest::caption_with_records_on_and_off()
 {
     ScreenTestEnv env;
     ScreenDraws draws(plus_draws({10, 1}) + plus_draws({10, 1}) + plus_draws({10, 1}));
-    AppState &state = app_state();
-    state.learner_name = QStringLiteral("たろう");
-    state.learner_mode = true;
-    QCOMPARE(open_to100(adding_entry)->windowTitle(), QStringLiteral("１００までのたしざん、ひきざん"));
+    const Learner taro = Learner::named(QStringLiteral("たろう"));
+    QCOMPARE(open_to100(adding_entry, taro)->windowTitle(), QStringLiteral("１００までのたしざん、ひきざん"));
     screens().reset();
-    state.records_enabled = true;
-    QCOMPARE(open_to100(adding_entry)->windowTitle(),
+    app_state().records_enabled = true;
+    QCOMPARE(open_to100(adding_entry, taro)->windowTitle(),
              QStringLiteral("１００までのたしざんとひきざん　　たろうさんががくしゅう"));
     screens().reset();
-    state.learner_name.clear();
-    state.learner_mode = false;
     QCOMPARE(open_to100(adding_entry)->windowTitle(), QStringLiteral("１００までのたしざんとひきざん　　みんなでがくしゅう"));
 }
 

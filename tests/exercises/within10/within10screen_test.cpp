@@ -60,11 +60,11 @@ QList<double> problem_draws(int first, int second, bool adding)
     return {(first - 1 + 0.5) / 9.0, (second + 0.5) / range};
 }
 
-frm1nentasu *open_within10(const QString &sign)
+frm1nentasu *open_within10(const QString &sign, const Learner &learner = {})
 {
-    auto *screen = static_cast<frm1nentasu *>(screens().open(frm1nentasu::name));
-    app_state().operator_sign = sign;  // as the title screen does: after opening, before activation
-    screen->Timer2->stop();            // direction shuffles would draw in the middle of the script
+    auto *screen = static_cast<frm1nentasu *>(
+        screens().open_exercise(drill_of_entry(entry_of(frm1nentasu::name, sign), learner)));
+    screen->Timer2->stop();  // direction shuffles would draw in the middle of the script
     activate(screen);
     return screen;
 }
@@ -138,8 +138,7 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
     auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
-    QCOMPARE(app_state().correct_count, qint16(right));
-    QVERIFY(!app_state().judging);
+    QCOMPARE(score->outcome().right_answers, right);
     QCOMPARE(env.pacer.pauses, QList<int>(10, 2));
     QCOMPARE(player.calls.size(), 10);
     for (int n = 0; n < player.calls.size(); ++n) {
@@ -159,7 +158,8 @@ void Within10ScreenTest::whole_drill_from_the_title_screen()
     QCOMPARE(again->lblkai->text(), QStringLiteral("1"));
     QCOMPARE(again->lblten->text(), QStringLiteral("0"));
     QCOMPARE(again->lblmon1->text(), QStringLiteral("2"));
-    QCOMPARE(app_state().correct_count, qint16(0));
+    QCOMPARE(again->right_answers(), 0);
+    QCOMPARE(again->drill().sign, QStringLiteral("＋"));
 }
 
 void Within10ScreenTest::right_answer_shows_praise_and_points_at_once()
@@ -320,7 +320,6 @@ void Within10ScreenTest::again_resets_counters_and_keeps_speed()
     QCOMPARE(screen->lblten->text(), QStringLiteral("0"));
     QCOMPARE(screen->lblmon1->text(), QStringLiteral("8"));
     QCOMPARE(screen->engine().counter().right_answers(), qint16(0));
-    QCOMPARE(app_state().correct_count, qint16(0));
     QCOMPARE(screen->engine().counter().problem_number(), qint16(1));
     QCOMPARE(screen->engine().speed_step(), qint16(2));
     for (int i = 0; i < 10; ++i)
@@ -373,8 +372,9 @@ void Within10ScreenTest::again_during_feedback_leaves_no_pending_step()
         click(screen->im[n == 0 ? 6 : 1]);
     }
     settle();
-    QVERIFY(screens().loaded(ScreenName::score));
-    QCOMPARE(app_state().correct_count, qint16(10));
+    auto *score = static_cast<frmtokuten *>(screens().loaded(ScreenName::score));
+    QVERIFY(score);
+    QCOMPARE(score->outcome().right_answers, 10);
 }
 
 void Within10ScreenTest::other_exercise_during_feedback_touches_nothing_closed()
@@ -448,13 +448,9 @@ void Within10ScreenTest::learner_in_the_caption_while_records_are_on()
     ScreenTestEnv env;
     ScreenDraws draws(problem_draws(1, 1, true) + problem_draws(1, 1, true));
     app_state().records_enabled = true;
-    app_state().learner_name = QStringLiteral("たろう");
-    app_state().learner_mode = true;
-    QCOMPARE(open_within10(QStringLiteral("＋"))->windowTitle(),
+    QCOMPARE(open_within10(QStringLiteral("＋"), Learner::named(QStringLiteral("たろう")))->windowTitle(),
              QStringLiteral("くりあがりのないたしざん　　たろうさんががくしゅう"));
     screens().reset();
-    app_state().learner_name.clear();
-    app_state().learner_mode = false;
     QCOMPARE(open_within10(QStringLiteral("－"))->windowTitle(),
              QStringLiteral("くりさがりのないひきざん　　みんなでがくしゅう"));
 }

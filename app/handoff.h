@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The Torupo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/catalogue.h"
+#include "records/learner.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// One catalogue entry as it starts: which entry, its list text and its sign ("＋", "－", or empty where the
+// exercise has none), and who is learning.
+struct DrillStart
+{
+    int index = 0;
+    QString exercise;
+    QString sign;
+    Learner learner;
+
+    bool adding() const { return sign == plus_sign(); }
+};
+
+// A drill that has ended: the entry it played, for whom, and its right answers.
+struct DrillOutcome
+{
+    DrillStart drill;
+    int right_answers = 0;
+
+    int points() const { return 10 * right_answers; }
+};
+
+// What a screen is handed as it is made. A screen takes what concerns it and ignores the rest.
+struct Handoff
+{
+    Learner learner;                     // who is learning now
+    std::optional<DrillStart> drill;     // an exercise screen: the entry to play
+    std::optional<DrillOutcome> outcome; // the score screen: the drill that has just ended
+    // The learner screen hands its choice back through this, when a learner is decided on.
+    std::function<void(const Learner &)> learner_chosen;
+};
