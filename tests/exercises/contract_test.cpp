@@ -198,6 +198,8 @@ private Q_SLOTS:
     void opening_press_answers_nothing();
     void every_answer_goes_to_the_history_data();
     void every_answer_goes_to_the_history();
+    void drill_reaches_the_teachers_view_data() { add_entry_rows(); }
+    void drill_reaches_the_teachers_view();
 };
 
 // Every catalogue entry's exercise brings a driver that knows the entry; each one missing is named.
@@ -558,6 +560,57 @@ void ContractTest::every_answer_goes_to_the_history()
     QCOMPARE(progress.drills.size(), 1);
     QCOMPARE(progress.drills[0].exercise, catalogue_entry(entry).list_text);
     QCOMPARE(progress.drills[0].points, 70);
+}
+
+// End to end: さくら plays a drill of ten through the screen, right on every second problem; the teacher's view of
+// the history left in the data folder (the pupil's chart and the class overview, what the progress screen shows)
+// holds that drill with the points the score screen showed.
+void ContractTest::drill_reaches_the_teachers_view()
+{
+    QFETCH(int, entry);
+    QTemporaryDir folder;
+    use_data_folder(folder.path());
+    const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
+    const QString learner = QStringLiteral("さくら");
+    Started started(entry, QRect(0, 0, 1024, 768), [&] {
+        AppState &state = app_state();
+        state.records_enabled = true;
+        state.learner_name = learner;
+        state.learner_mode = true;
+    });
+    QVERIFY(started.screen);
+    for (int n = 1; n <= 10; ++n)
+        started.answer(n % 2 == 0, n < 10);
+    settle();
+    QVERIFY(!started.screen);
+    Screen *score = screens().loaded(ScreenName::score);
+    QVERIFY(score && score->isVisible());
+    const QLabel *label = control<QLabel>(score, "Label2");
+    QVERIFY(label);
+    bool number = false;
+    const int shown = label->text().toInt(&number);
+    QVERIFY2(number, qPrintable(label->text()));
+    QCOMPARE(shown, 50);
+
+    answer_history()->wait_until_tried();
+    const HistoryRead read = read_history(DataFolder{folder.path()});
+    QCOMPARE(read.skipped, 0);
+    const QString exercise = catalogue_entry(entry).list_text;
+    const PupilProgress progress = pupil_progress(read.lines, learner);
+    QCOMPARE(progress.drills.size(), 1);
+    QCOMPARE(progress.drills[0].exercise, exercise);
+    QCOMPARE(progress.drills[0].points, shown);
+
+    QStringList exercises;
+    for (int i = 0; i < catalogue_size(); ++i)
+        exercises << catalogue_entry(i).list_text;
+    const ClassOverview overview = class_overview(read.lines, {learner}, exercises);
+    QCOMPARE(overview.rows.size(), 1);
+    QCOMPARE(overview.rows[0].learner, learner);
+    QCOMPARE(overview.rows[0].cells.keys(), QStringList{exercise});
+    const OverviewCell cell = overview.rows[0].cells.value(exercise);
+    QCOMPARE(cell.drills, 1);
+    QCOMPARE(cell.latest, shown);
 }
 
 QTEST_MAIN(ContractTest)
