@@ -42,12 +42,16 @@ QStringList list_texts()
     return texts;
 }
 
-QStringList list_texts(const QList<Entry> &entries)
+// Fails the test, naming both lists, unless the catalogue holds the entries the drivers expect, in order.
+void check_catalogue_is_expected()
 {
-    QStringList texts;
-    for (const Entry &entry : entries)
-        texts << entry.list_text;
-    return texts;
+    QStringList expected_texts;
+    for (const Entry &entry : expected())
+        expected_texts << entry.list_text;
+    const QStringList texts = list_texts();
+    QVERIFY2(texts == expected_texts,
+             qPrintable(QStringLiteral("the catalogue holds %1; the exercises' drivers expect %2")
+                            .arg(texts.join(QLatin1Char(' ')), expected_texts.join(QLatin1Char(' ')))));
 }
 
 } // namespace
@@ -83,7 +87,9 @@ void RegistryTest::entries()
     QFETCH(QString, sign);
     QFETCH(QString, screen);
     ScreenTestEnv env;
-    QCOMPARE(list_texts(), list_texts(expected()));
+    check_catalogue_is_expected();
+    if (QTest::currentTestFailed())
+        return;
     const CatalogueEntry &entry = catalogue_entry(index);
     QCOMPARE(entry.list_text, list_text);
     QCOMPARE(entry.sign, sign);
@@ -101,7 +107,9 @@ void RegistryTest::registering_again_keeps_each_entry_once()
     ScreenTestEnv env;
     register_all_screens(choose_data_folder().folder, account_spool_folder());
     register_all_screens(choose_data_folder().folder, account_spool_folder());
-    QCOMPARE(list_texts(), list_texts(expected()));
+    check_catalogue_is_expected();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 QTEST_MAIN(RegistryTest)
