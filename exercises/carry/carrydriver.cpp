@@ -50,7 +50,5 @@ void register_carry_drivers()
         .entries = {{"くりあがりのあるたしざん", "＋", "8＋5", "13", "14"},
                     {"くりざがりのあるひきざん", "－", "13－5", "8", "9"}},
     });
-    register_engine_answerer(frmtasu3::name, [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
-        return std::make_unique<Answerer>(random, adding);
-    });
+    register_engine_answerer<Answerer>(frmtasu3::name);
 }

@@ -7,19 +7,15 @@
 
 namespace {
 
-class Answerer final : public EngineAnswerer
+class Answerer final : public EngineAnswererOf<CountingEngine>
 {
 public:
-    Answerer(RandomSource &random, bool) : engine_(random) {}
-    DrillEngine &engine() override { return engine_; }
+    using EngineAnswererOf::EngineAnswererOf;
     bool answer(bool right) override
     {
         engine_.new_problem();
         return engine_.judge_answer(right ? engine_.picture_count() : engine_.picture_count() % 20 + 1);
     }
-
-private:
-    CountingEngine engine_;
 };
 
 } // namespace
@@ -38,7 +34,5 @@ void register_counting_drivers()
         .key = Qt::Key_Return,
         .entries = {{"いくつかな", "", "いぬ 7", "7", "8"}},
     });
-    register_engine_answerer(frmren1::name, [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
-        return std::make_unique<Answerer>(random, adding);
-    });
+    register_engine_answerer<Answerer>(frmren1::name);
 }

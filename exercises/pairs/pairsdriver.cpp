@@ -7,11 +7,10 @@
 
 namespace {
 
-class Answerer final : public EngineAnswerer
+class Answerer final : public EngineAnswererOf<PairsEngine>
 {
 public:
-    Answerer(RandomSource &random, bool) : engine_(random) {}
-    DrillEngine &engine() override { return engine_; }
+    using EngineAnswererOf::EngineAnswererOf;
     bool answer(bool right) override
     {
         engine_.new_problem();
@@ -25,9 +24,6 @@ public:
         engine_.new_problem();
         return engine_.judge_answer() == PairsEngine::Check::empty_box;
     }
-
-private:
-    PairsEngine engine_;
 };
 
 } // namespace
@@ -48,7 +44,5 @@ void register_pairs_drivers()
         .key = Qt::Key_3,
         .entries = {{"いくつといくつ", "", "7は3と4", "3と4", "4と3"}},
     });
-    register_engine_answerer(frmikutu::name, [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
-        return std::make_unique<Answerer>(random, adding);
-    });
+    register_engine_answerer<Answerer>(frmikutu::name);
 }

@@ -13,11 +13,10 @@ void click_digits(QWidget *screen, int number)
         click_control(screen, array_element("cmd1", digit.digitValue()));
 }
 
-class Answerer final : public EngineAnswerer
+class Answerer final : public EngineAnswererOf<To100Engine>
 {
 public:
-    Answerer(RandomSource &random, bool adding) : engine_(random), adding_(adding) {}
-    DrillEngine &engine() override { return engine_; }
+    using EngineAnswererOf::EngineAnswererOf;
     bool answer(bool right) override
     {
         engine_.new_problem(adding_);
@@ -38,9 +37,6 @@ private:
         for (const QChar ch : text)
             engine_.append_to_answer(ch);
     }
-
-    To100Engine engine_;
-    bool adding_;
 };
 
 } // namespace
@@ -66,8 +62,5 @@ void register_to100_drivers()
         .long_answer = QStringLiteral("1234567"),
         .entries = {{"100までのたしざん", "＋", "15＋2", "17", "18"}, {"100までのひきざん", "－", "57－50", "7", "8"}},
     });
-    register_engine_answerer(frm1nentasu2::name,
-                             [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
-                                 return std::make_unique<Answerer>(random, adding);
-                             });
+    register_engine_answerer<Answerer>(frm1nentasu2::name);
 }

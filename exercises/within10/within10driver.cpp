@@ -7,20 +7,15 @@
 
 namespace {
 
-class Answerer final : public EngineAnswerer
+class Answerer final : public EngineAnswererOf<Within10Engine>
 {
 public:
-    Answerer(RandomSource &random, bool adding) : engine_(random), adding_(adding) {}
-    DrillEngine &engine() override { return engine_; }
+    using EngineAnswererOf::EngineAnswererOf;
     bool answer(bool right) override
     {
         engine_.new_problem(adding_);
         return engine_.judge_answer(right ? engine_.answer() : (engine_.answer() + 1) % 10);
     }
-
-private:
-    Within10Engine engine_;
-    bool adding_;
 };
 
 } // namespace
@@ -44,8 +39,5 @@ void register_within10_drivers()
         .first_press_at = QPoint(2, 2),
         .entries = {{"たしざん", "＋", "3＋4", "7", "8"}, {"ひきざん", "－", "8－3", "5", "6"}},
     });
-    register_engine_answerer(frm1nentasu::name,
-                             [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
-                                 return std::make_unique<Answerer>(random, adding);
-                             });
+    register_engine_answerer<Answerer>(frm1nentasu::name);
 }

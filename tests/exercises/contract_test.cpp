@@ -97,6 +97,17 @@ const ExerciseDriver &driver_of(int entry)
     return none;
 }
 
+// As the learner screen leaves the state when `learner` is chosen, records on or off.
+std::function<void()> chosen_learner(const QString &learner, bool records)
+{
+    return [learner, records] {
+        AppState &state = app_state();
+        state.records_enabled = records;
+        state.learner_name = learner;
+        state.learner_mode = true;
+    };
+}
+
 // An entry started as a pupil starts it, worked by its exercise's driver.
 struct Started : DrivenEntry
 {
@@ -228,13 +239,7 @@ void ContractTest::caption_names_the_learner()
     QFETCH(QVariant, variant);
     const bool records = variant.toBool();
     const QString learner = QStringLiteral("さくら");
-    Started started(entry, QRect(0, 0, 1024, 768), [&] {
-        // as the learner screen leaves the state when さくら is chosen
-        AppState &state = app_state();
-        state.records_enabled = records;
-        state.learner_name = learner;
-        state.learner_mode = true;
-    });
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(learner, records));
     QVERIFY(started.screen);
     const QString caption = started.screen->windowTitle();
     QCOMPARE(caption.contains(exercise_texts::learner_learns(learner)), records);
@@ -510,12 +515,7 @@ void ContractTest::every_answer_goes_to_the_history()
     use_data_folder(folder.path());
     const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
     ScriptedClock clock;
-    Started started(entry, QRect(0, 0, 1024, 768), [&] {
-        AppState &state = app_state();
-        state.records_enabled = variant.toBool();
-        state.learner_name = QStringLiteral("さくら");
-        state.learner_mode = true;
-    });
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(QStringLiteral("さくら"), variant.toBool()));
     QVERIFY(started.screen);
     const DrivenEntryTexts *texts = driven_entry(started.driver, catalogue_entry(entry).list_text);
     QVERIFY2(texts, "the driver names no such entry");
@@ -572,12 +572,7 @@ void ContractTest::drill_reaches_the_teachers_view()
     use_data_folder(folder.path());
     const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
     const QString learner = QStringLiteral("さくら");
-    Started started(entry, QRect(0, 0, 1024, 768), [&] {
-        AppState &state = app_state();
-        state.records_enabled = true;
-        state.learner_name = learner;
-        state.learner_mode = true;
-    });
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(learner, true));
     QVERIFY(started.screen);
     for (int n = 1; n <= 10; ++n)
         started.answer(n % 2 == 0, n < 10);

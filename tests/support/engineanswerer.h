@@ -27,5 +27,18 @@ public:
     virtual std::optional<bool> answer_unjudged() { return std::nullopt; }
 };
 
+// The usual answerer's ground: an engine made from the random source alone, and the entry's sign.
+template <typename Engine>
+class EngineAnswererOf : public EngineAnswerer
+{
+public:
+    EngineAnswererOf(RandomSource &random, bool adding) : engine_(random), adding_(adding) {}
+    DrillEngine &engine() override { return engine_; }
+
+protected:
+    Engine engine_;
+    bool adding_;
+};
+
 // Makes an engine drawing from `random` with its answerer; `adding`: the entry's sign is not minus.
 using MakeEngineAnswerer = std::unique_ptr<EngineAnswerer> (*)(RandomSource &random, bool adding);

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <memory>
+
 // What the tests know of each exercise, registered by the exercise itself: its folder exercises/<name>/ holds
 // <name>driver.cpp, built into the test support only, which defines register_<name>_drivers(). The test support
 // calls those for every exercise in the list of exercises/CMakeLists.txt, in its order, before the first look.
@@ -17,6 +19,14 @@
 void register_exercise_driver(ScreenName screen, ExerciseDriver driver);
 // The screen's engine, as the engine drill test answers it; called once per exercise.
 void register_engine_answerer(ScreenName screen, MakeEngineAnswerer make);
+// The same for an answerer made as Answerer(random, adding).
+template <typename Answerer>
+void register_engine_answerer(ScreenName screen)
+{
+    register_engine_answerer(screen, [](RandomSource &random, bool adding) -> std::unique_ptr<EngineAnswerer> {
+        return std::make_unique<Answerer>(random, adding);
+    });
+}
 
 // nullptr when the exercise registered none.
 const ExerciseDriver *exercise_driver(ScreenName screen);
