@@ -19,9 +19,8 @@ class SettleGuard;
 //
 // A new exercise is its folder exercises/<name>/: its engine deriving from DrillEngine (core library), its screen
 // deriving from this class (UI library) with a static `name`, drill_engine() and a register_<name>_exercise() that
-// calls register_exercise, its texts header and CMakeLists.txt; outside it, <name> in the list in
-// exercises/CMakeLists.txt. Its tests: tests/exercises/<name>/ and one add_subdirectory line in
-// tests/exercises/CMakeLists.txt (the README names the shared tables they join).
+// calls register_exercise, its texts header, CMakeLists.txt and <name>driver.cpp (how the shared tests work it);
+// outside it, <name> in the list in exercises/CMakeLists.txt. Its own tests: tests/exercises/<name>/.
 class ExerciseScreen : public Screen
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "exercises/carry/carryscreen.h"
 
+#include "kit/exercisemenu.h"
 #include "app/catalogue.h"
 #include "look/design.h"
 #include "look/outlinedtext.h"
@@ -144,16 +145,14 @@ void frmtasu3::make_controls()
 
 void frmtasu3::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(carry_texts::file_menu()), QStringLiteral("mnufile"));
-    mnuhoka = named(mnufile->addAction(carry_texts::other_item()), QStringLiteral("mnuhoka"));
-    mnuhoka->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    mnuend = named(mnufile->addAction(carry_texts::end_item()), QStringLiteral("mnuend"));
-    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuhoka, &QAction::triggered, this, [this] {
-        if (!judging())
-            back_to_title();
-    });
-    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+    const ExerciseMenu file = add_exercise_menu(
+        this,
+        {carry_texts::file_menu(), std::nullopt,
+         {QStringLiteral("mnuhoka"), carry_texts::other_item(), QKeySequence(Qt::CTRL | Qt::Key_H)},
+         {QStringLiteral("mnuend"), carry_texts::end_item(), QKeySequence(Qt::CTRL | Qt::Key_X)}},
+        {}, [this] { return !judging(); });
+    mnuhoka = file.other;
+    mnuend = file.end;
 }
 
 void frmtasu3::place_controls()

@@ -1,5 +1,6 @@
 #include "exercises/counting/countingscreen.h"
 
+#include "kit/exercisemenu.h"
 #include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
@@ -106,11 +107,12 @@ void frmren1::make_controls()
 
 void frmren1::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(counting_texts::file_menu()), QStringLiteral("mnufile"));
-    mnuhoka = named(mnufile->addAction(counting_texts::other_item()), QStringLiteral("mnuhoka"));
-    mnuhoka->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    mnuend = named(mnufile->addAction(counting_texts::end_item()), QStringLiteral("mnuend"));
-    mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    const ExerciseMenu file = add_exercise_menu(
+        this, {counting_texts::file_menu(), std::nullopt,
+               {QStringLiteral("mnuhoka"), counting_texts::other_item(), QKeySequence(Qt::CTRL | Qt::Key_H)},
+               {QStringLiteral("mnuend"), counting_texts::end_item(), QKeySequence(Qt::CTRL | Qt::Key_X)}});
+    mnuhoka = file.other;
+    mnuend = file.end;
     QMenu *mnumondai = named(menuBar()->addMenu(counting_texts::problem_menu()), QStringLiteral("mnumondai"));
     mnukantan = named(mnumondai->addAction(counting_texts::easy_item()), QStringLiteral("mnukantan"));
     mnukantan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -119,8 +121,6 @@ void frmren1::make_menus()
     mnudoubutu = named(mnumondai->addAction(counting_texts::animals_item()), QStringLiteral("mnudoubutu"));
     mnutabemono = named(mnumondai->addAction(counting_texts::other_things_item()), QStringLiteral("mnutabemono"));
 
-    connect(mnuhoka, &QAction::triggered, this, [this] { back_to_title(); });
-    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
     connect(mnukantan, &QAction::triggered, this,
             [this] { change_problem(Difficulty::easy, engine_.picture_group()); });
     connect(mnumuzukasi, &QAction::triggered, this,

@@ -1,5 +1,6 @@
 #include "exercises/pairs/pairsscreen.h"
 
+#include "kit/exercisemenu.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
@@ -136,13 +137,15 @@ void frmikutu::make_controls()
 
 void frmikutu::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(pairs_texts::file_menu()), QStringLiteral("mnufile"));
-    mnumoitido = named(mnufile->addAction(pairs_texts::again_item()), QStringLiteral("mnumoitido"));
-    mnuhoka = named(mnufile->addAction(pairs_texts::other_item()), QStringLiteral("mnuhoka"));
-    mnuend = named(mnufile->addAction(pairs_texts::end_item()), QStringLiteral("mnuend"));
-    connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
-    connect(mnuhoka, &QAction::triggered, this, [this] { back_to_title(); });
-    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+    const ExerciseMenu file = add_exercise_menu(this,
+                                                {pairs_texts::file_menu(),
+                                                 MenuItem{QStringLiteral("mnumoitido"), pairs_texts::again_item()},
+                                                 {QStringLiteral("mnuhoka"), pairs_texts::other_item()},
+                                                 {QStringLiteral("mnuend"), pairs_texts::end_item()}},
+                                                [this] { restart(); });
+    mnumoitido = file.again;
+    mnuhoka = file.other;
+    mnuend = file.end;
 }
 
 void frmikutu::place_controls()

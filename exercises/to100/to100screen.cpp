@@ -1,5 +1,6 @@
 #include "exercises/to100/to100screen.h"
 
+#include "kit/exercisemenu.h"
 #include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
@@ -107,13 +108,15 @@ void frm1nentasu2::make_controls()
 
 void frm1nentasu2::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(to100_texts::file_menu()), QStringLiteral("mnufile"));
-    mnuyarinaosi = named(mnufile->addAction(to100_texts::again_item()), QStringLiteral("mnuyarinaosi"));
-    mnutigau = named(mnufile->addAction(to100_texts::other_item()), QStringLiteral("mnutigau"));
-    mnuend = named(mnufile->addAction(to100_texts::end_item()), QStringLiteral("mnuend"));
-    connect(mnuyarinaosi, &QAction::triggered, this, [this] { restart(); });
-    connect(mnutigau, &QAction::triggered, this, [this] { back_to_title(); });
-    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
+    const ExerciseMenu file = add_exercise_menu(this,
+                                                {to100_texts::file_menu(),
+                                                 MenuItem{QStringLiteral("mnuyarinaosi"), to100_texts::again_item()},
+                                                 {QStringLiteral("mnutigau"), to100_texts::other_item()},
+                                                 {QStringLiteral("mnuend"), to100_texts::end_item()}},
+                                                [this] { restart(); });
+    mnuyarinaosi = file.again;
+    mnutigau = file.other;
+    mnuend = file.end;
 }
 
 void frm1nentasu2::place_controls()

@@ -1,5 +1,6 @@
 #include "exercises/within10/within10screen.h"
 
+#include "kit/exercisemenu.h"
 #include "look/design.h"
 #include "look/outlinedtext.h"
 #include "look/fonts.h"
@@ -104,18 +105,20 @@ void frm1nentasu::make_controls()
 
 void frm1nentasu::make_menus()
 {
-    QMenu *mnufile = named(menuBar()->addMenu(within10_texts::file_menu()), QStringLiteral("mnufile"));
-    mnumoitido = named(mnufile->addAction(within10_texts::again_item()), QStringLiteral("mnumoitido"));
-    mnutigau = named(mnufile->addAction(within10_texts::other_item()), QStringLiteral("mnutigau"));
-    mnuend = named(mnufile->addAction(within10_texts::end_item()), QStringLiteral("mnuend"));
+    const ExerciseMenu file = add_exercise_menu(this,
+                                                {within10_texts::file_menu(),
+                                                 MenuItem{QStringLiteral("mnumoitido"), within10_texts::again_item()},
+                                                 {QStringLiteral("mnutigau"), within10_texts::other_item()},
+                                                 {QStringLiteral("mnuend"), within10_texts::end_item()}},
+                                                [this] { restart(); });
+    mnumoitido = file.again;
+    mnutigau = file.other;
+    mnuend = file.end;
     QMenu *mnuhayasa = named(menuBar()->addMenu(within10_texts::speed_menu()), QStringLiteral("mnuhayasa"));
     mnuhai = named(mnuhayasa->addAction(within10_texts::fast_item()), QStringLiteral("mnuhai"));
     mnufutuu = named(mnuhayasa->addAction(within10_texts::normal_item()), QStringLiteral("mnufutuu"));
     mnuslow = named(mnuhayasa->addAction(within10_texts::slow_item()), QStringLiteral("mnuslow"));
 
-    connect(mnumoitido, &QAction::triggered, this, [this] { restart(); });
-    connect(mnutigau, &QAction::triggered, this, [this] { back_to_title(); });
-    connect(mnuend, &QAction::triggered, this, [] { screens().end_program(); });
     connect(mnuhai, &QAction::triggered, this, [this] { engine_.set_speed(10); });
     connect(mnufutuu, &QAction::triggered, this, [this] { engine_.set_speed(5); });
     connect(mnuslow, &QAction::triggered, this, [this] { engine_.set_speed(2); });

@@ -1,7 +1,11 @@
 // Screens in real X windows (a virtual X display of the test's own, with openbox when asked for): start-up
 // shows no window but the title screen, every outer frame is where the layout rules put it, and every screen
 // was laid out from the client height it really has once the window manager has framed it.
-// Usage: frame_test [--openbox] [QtTest options]. Without Xvfb (or openbox) the tests report themselves skipped.
+// With --late-frame the test itself stands in for a window manager that tells a window's frame only after the
+// window is shown, as some do: it names itself on the root window, offers _NET_FRAME_EXTENTS but no frame requests,
+// and writes a shown screen's frame onto it when the test says so. Such a report then comes as late as it may.
+// Usage: frame_test [--openbox | --late-frame] [QtTest options]. Without Xvfb (or openbox) the tests report
+// themselves skipped.
 #include "app/appstate.h"
 #include "look/layout.h"
 #include "look/screenlayout.h"
@@ -26,6 +30,8 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <cstdlib>
 #include <memory>
 #include <sys/wait.h>
@@ -106,8 +112,54 @@ struct XSession
     }
 };
 
+// A window manager in name only, on a connection of its own: it reparents nothing and draws no frame, and tells a
+// window's frame only when frame() is called.
+class LateFrameManager
+{
+public:
+    LateFrameManager() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_window_t root = screen->root;
+        check_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, check_, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t supporting = atom("_NET_SUPPORTING_WM_CHECK");
+        for (const xcb_window_t window : {root, check_})
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, supporting, XCB_ATOM_WINDOW, 32, 1, &check_);
+        extents_ = atom("_NET_FRAME_EXTENTS");
+        const xcb_atom_t supported[] = {extents_};  // and no _NET_REQUEST_FRAME_EXTENTS
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, supported);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // all done on the server
+    }
+    ~LateFrameManager() { xcb_disconnect(c_); }
+
+    // Tells the frame of a shown window, as a manager does once it has framed it.
+    void frame(QWidget *window, QMargins frame)
+    {
+        const uint32_t extents[] = {uint32_t(frame.left()), uint32_t(frame.right()), uint32_t(frame.top()),
+                                    uint32_t(frame.bottom())};
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), extents_, XCB_ATOM_CARDINAL,
+                            32, 4, extents);
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr), &std::free);
+        return reply ? reply->atom : XCB_NONE;
+    }
+
+    xcb_connection_t *c_;
+    xcb_window_t check_ = XCB_NONE;
+    xcb_atom_t extents_ = XCB_NONE;
+};
+
 XSession *session = nullptr;
 bool with_openbox = false;
+LateFrameManager *late_manager = nullptr;
 
 // Counts the top-level windows mapped on the display from its own connection: with a window manager the frames
 // it maps around each window, without one the windows themselves. Override-redirect windows (menus, tips) are
@@ -175,6 +227,7 @@ private Q_SLOTS:
     void start_up_shows_the_title_screen_alone();
     void full_display_screens_cover_it_and_lay_out_from_their_real_client();
     void fixed_size_screen_is_centred_frame_and_all();
+    void late_frame_places_the_screens_again();
 
 private:
     QTemporaryDir folder_;
@@ -193,6 +246,8 @@ void FrameTest::initTestCase()
         QWidget model;
         QVERIFY(QTest::qWaitFor([&] { return x11_frame::frame_in_advance(&model, false).has_value(); }, 10000));
     }
+    else if (late_manager)
+        QCOMPARE(x11_frame::window_manager(), x11_frame::Manager::frames_only_when_shown);
     else
         QCOMPARE(x11_frame::window_manager(), x11_frame::Manager::none);
     use_data_folder(folder_.path());  // records files, if any, go to a folder of the test's own
@@ -250,19 +305,63 @@ void FrameTest::fixed_size_screen_is_centred_frame_and_all()
     QCOMPARE(records->frameGeometry(), outer.translated(display_rect().center() - outer.center()));
 }
 
+// A frame told only after the screens are shown: the first screen of each kind (a resizable and a fixed border)
+// is placed again for it, to cover the display frame and all, and a later screen of the kind is placed for the
+// frame from the start.
+void FrameTest::late_frame_places_the_screens_again()
+{
+    if (!late_manager)
+        QSKIP("needs --late-frame");
+    ScreenTestEnv env(display_rect());
+    set_display_override(std::nullopt);
+    learn_frame_margins();
+    const QMargins frame(3, 22, 5, 4);
+
+    auto *title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    QVERIFY(QTest::qWaitForWindowExposed(title));
+    QTest::qWait(100);
+    QCOMPARE(title->size(), display_size);  // no frame known yet: the window fills the display
+    late_manager->frame(title, frame);
+    const QSize framed_client = display_size.shrunkBy(frame);
+    QVERIFY2(QTest::qWaitFor([&] { return title->size() == framed_client; }, 3000),
+             qPrintable(QStringLiteral("%1x%2").arg(title->width()).arg(title->height())));
+    QCOMPARE(title->windowHandle()->frameGeometry().size(), display_size);
+    screens().close(ScreenName::title);
+
+    // the title screen's kind is known now: the next one is placed for its frame at once
+    title = static_cast<frmhyosi *>(screens().open(ScreenName::title));
+    QCOMPARE(title->size(), framed_client);
+    screens().close(ScreenName::title);
+
+    // a fixed border: a kind of its own, still unknown
+    auto *score = static_cast<frmtokuten *>(screens().open(ScreenName::score, drill_ended(7)));
+    QVERIFY(QTest::qWaitForWindowExposed(score));
+    QTest::qWait(100);
+    QCOMPARE(score->size(), display_size);
+    late_manager->frame(score, frame);
+    QVERIFY(QTest::qWaitFor([&] { return score->size() == framed_client; }, 3000));
+    screens().close(ScreenName::score);
+}
+
 int main(int argc, char *argv[])
 {
     std::vector<char *> test_args;
+    bool late = false;
     for (int i = 0; i < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("--openbox"))
             with_openbox = true;
+        else if (QLatin1String(argv[i]) == QLatin1String("--late-frame"))
+            late = true;
         else
             test_args.push_back(argv[i]);
     }
     XSession x;
     session = &x;
+    std::optional<LateFrameManager> manager;
     if (!x.start(with_openbox))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (late)
+        late_manager = &manager.emplace();  // before Qt connects, which reads what the manager offers once
     int count = static_cast<int>(test_args.size());
     QApplication app(count, test_args.data());
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,7 +2,8 @@
 // learner, controls and texts fit the window on common displays, F10 opens the menu, the close box ends the
 // program, leaving during the feedback leaves nothing running, the score is 10 points per right answer, the
 // rest of the click or key press that opened the screen answers nothing, and every answer is a line of the history.
-// How to answer differs per exercise and lives in one driver each; every check is shared.
+// How to answer differs per exercise and lives in one driver each, beside the exercise
+// (exercises/<name>/<name>driver.cpp); every check is shared, and an entry whose exercise has no driver fails.
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/drill.h"
@@ -16,6 +17,7 @@
 #include "records/historywriter.h"
 #include "records/progress.h"
 #include "support/exercisedriver.h"
+#include "support/exercisedrivers.h"
 #include "support/learnerscreen.h"
 #include "support/layoutfaults.h"
 #include "support/scriptedclock.h"
@@ -38,142 +40,9 @@
 #include <QTest>
 #include <QVariant>
 
-#include <array>
 #include <functional>
 
 namespace {
-
-// The title screen again, with `learner` chosen on the learner screen, as a pupil leaves it; then the records
-// table on or off for the exercise to come.
-void title_with_learner(const QString &learner, bool records)
-{
-    app_state().records_enabled = true;  // the learner button shows only then
-    screens().close(ScreenName::title);
-    choose_learner(open_screen<frmhyosi>(ScreenName::title), learner);
-    app_state().records_enabled = records;
-}
-
-// --- per exercise: how a pupil answers ------------------------------------------------------------------
-
-void click_digits(QWidget *screen, int number)
-{
-    for (const QChar digit : QString::number(number))
-        click_control(screen, array_element("cmd1", digit.digitValue()));
-}
-
-// Seven pictures of kind 3 in reading order: nineteen swaps, then the count and the kind.
-const ExerciseDriver counting{
-    [](bool) { return QList<double>(19, 0.0) + QList<double>{6.5 / 20, 3.5 / 10}; },
-    {},
-    [](QWidget *screen, bool, bool right, ScreenTestEnv &) {
-        click_control(screen, array_element("cmd1", right ? 6 : 7));
-    },
-    "mnuhoka",
-    true,
-    {},
-    [](bool) { return array_element("cmd1", 6); },
-    {},
-    Qt::Key_Return,
-};
-
-// 7 is 3 and 4 (kind 0, first part, second part).
-const ExerciseDriver pairs{
-    [](bool) { return QList<double>{0.5 / 10, 2.5 / 9, 4.5 / 8}; },
-    {},
-    [](QWidget *screen, bool, bool right, ScreenTestEnv &) {
-        click_control(screen, array_element("cmd1", right ? 3 : 4));
-        click_control(screen, array_element("cmd1", right ? 4 : 3));
-        click_control(screen, QStringLiteral("cmdtasikame"));
-    },
-    "mnuhoka",
-    true,
-    {},
-    [](bool) { return array_element("cmd1", 3); },
-    {},
-    Qt::Key_3,
-};
-
-// 3 ＋ 4 or 8 － 3; the digits stand still while clicked, and a right answer draws a praise picture.
-const ExerciseDriver within10{
-    [](bool adding) { return adding ? QList<double>{2.5 / 9, 4.5 / 7} : QList<double>{7.5 / 9, 3.5 / 9}; },
-    {0.1},
-    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &) {
-        const int answer = adding ? 7 : 5;
-        click_control(screen, array_element("im", right ? answer : (answer + 1) % 10), QPoint(2, 2));
-    },
-    "mnutigau",
-    true,
-    QStringLiteral("im("),
-    [](bool adding) { return array_element("im", adding ? 7 : 5); },
-    QPoint(2, 2),
-};
-
-// 8 ＋ 5 or 13 － 5; a right answer draws a praise word, a wrong one asks about the hint (no).
-const ExerciseDriver carry{
-    [](bool adding) { return adding ? QList<double>{6.5 / 8, 2.5 / 7} : QList<double>{2.5 / 8, 4.5 / 6}; },
-    {0.05},
-    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &env) {
-        const int answer = adding ? 13 : 8;
-        if (!right)
-            env.answer(MessageAnswer::no);
-        click_control(screen, array_element("cmd1", right ? answer : answer + 1));
-    },
-    "mnuhoka",
-    false,
-    {},
-    [](bool adding) { return array_element("cmd1", adding ? 13 : 8); },
-    {},
-    Qt::Key_Return,
-};
-
-// 15 ＋ 2 or 57 － 50, typed with the digit buttons; a wrong answer's box is closed with OK.
-const ExerciseDriver to100{
-    [](bool adding) {
-        return adding ? QList<double>{0.5 / 3, 5.5 / 10, 2.5 / 10} : QList<double>{47.5 / 90, 5.5 / 6};
-    },
-    {},
-    [](QWidget *screen, bool adding, bool right, ScreenTestEnv &env) {
-        const int answer = adding ? 17 : 7;
-        if (!right)
-            env.answer(MessageAnswer::ok);
-        click_digits(screen, right ? answer : answer + 1);
-        click_control(screen, QStringLiteral("cmdtasikame"));
-    },
-    "mnutigau",
-    true,
-    {},
-    [](bool adding) { return array_element("cmd1", adding ? 1 : 7); },
-    {},
-    Qt::Key_1,
-    QStringLiteral("1234567"),
-};
-
-// The driver's problem and its right and wrong answers, as the answer history writes them.
-struct HistoryTexts
-{
-    const char *problem;
-    const char *right;
-    const char *wrong;
-};
-
-struct EntryRow
-{
-    int entry;
-    const ExerciseDriver *driver;
-    HistoryTexts history;
-};
-
-// One row per catalogue entry, in catalogue order.
-const std::array<EntryRow, 8> entry_rows{{{0, &counting, {"いぬ 7", "7", "8"}},
-                                          {1, &pairs, {"7は3と4", "3と4", "4と3"}},
-                                          {2, &within10, {"3＋4", "7", "8"}},
-                                          {3, &within10, {"8－3", "5", "6"}},
-                                          {4, &carry, {"8＋5", "13", "14"}},
-                                          {5, &carry, {"13－5", "8", "9"}},
-                                          {6, &to100, {"15＋2", "17", "18"}},
-                                          {7, &to100, {"57－50", "7", "8"}}}};
-
-// --- shared ----------------------------------------------------------------------------------------------
 
 // Faults the checks have found and that wait for their fix in the screen: check name, data row, why.
 struct KnownFault
@@ -199,26 +68,54 @@ QString entry_tag(int entry)
     return QString::number(entry) + QLatin1Char(' ') + catalogue_entry(entry).list_text;
 }
 
-// One data row per entry ("entry"); with `variants` (tag and value, "variant"), one per entry and variant.
+// One data row per catalogue entry ("entry"); with `variants` (tag and value, "variant"), one per entry and
+// variant.
 void add_entry_rows(const QList<QPair<QString, QVariant>> &variants = {})
 {
     QTest::addColumn<int>("entry");
     if (variants.isEmpty()) {
-        for (const EntryRow &row : entry_rows)
-            QTest::newRow(qPrintable(entry_tag(row.entry))) << row.entry;
+        for (int entry = 0; entry < catalogue_size(); ++entry)
+            QTest::newRow(qPrintable(entry_tag(entry))) << entry;
         return;
     }
     QTest::addColumn<QVariant>("variant");
-    for (const EntryRow &row : entry_rows)
+    for (int entry = 0; entry < catalogue_size(); ++entry)
         for (const auto &[suffix, value] : variants)
-            QTest::newRow(qPrintable(entry_tag(row.entry) + QLatin1Char(' ') + suffix)) << row.entry << value;
+            QTest::newRow(qPrintable(entry_tag(entry) + QLatin1Char(' ') + suffix)) << entry << value;
 }
 
-// An entry started as a pupil starts it, worked by its row's driver.
+QString no_driver(int entry)
+{
+    return entry_tag(entry) + QStringLiteral(": its exercise registers no driver (exercises/<name>/<name>driver.cpp)");
+}
+
+// The entry's driver; without one the test fails, and the entry is not started.
+const ExerciseDriver &driver_of(int entry)
+{
+    if (const ExerciseDriver *driver = exercise_driver(catalogue_entry(entry).screen))
+        return *driver;
+    QTest::qFail(qPrintable(no_driver(entry)), __FILE__, __LINE__);
+    static const ExerciseDriver none{};
+    return none;
+}
+
+// The title screen again, with `learner` chosen on the learner screen as a pupil chooses her; then the records
+// table on or off for the exercise to come.
+std::function<void()> chosen_learner(const QString &learner, bool records)
+{
+    return [learner, records] {
+        app_state().records_enabled = true;  // the learner button shows only then
+        screens().close(ScreenName::title);
+        choose_learner(open_screen<frmhyosi>(ScreenName::title), learner);
+        app_state().records_enabled = records;
+    };
+}
+
+// An entry started as a pupil starts it, worked by its exercise's driver.
 struct Started : DrivenEntry
 {
     explicit Started(int index, QRect display = QRect(0, 0, 1024, 768), const std::function<void()> &on_title = {})
-        : DrivenEntry(index, *entry_rows[std::size_t(index)].driver, display, on_title)
+        : DrivenEntry(index, driver_of(index), display, on_title)
     {
     }
 };
@@ -296,7 +193,7 @@ class ContractTest : public QObject
 private Q_SLOTS:
     // The exercises register themselves with the screens: the data rows below read the catalogue.
     void initTestCase() { ScreenTestEnv registered; }
-    void every_entry_has_a_row();
+    void every_entry_has_a_driver();
     void caption_names_the_learner_data();
     void caption_names_the_learner();
     void controls_and_texts_fit_the_window_data();
@@ -315,13 +212,22 @@ private Q_SLOTS:
     void opening_press_answers_nothing();
     void every_answer_goes_to_the_history_data();
     void every_answer_goes_to_the_history();
+    void drill_reaches_the_teachers_view_data() { add_entry_rows(); }
+    void drill_reaches_the_teachers_view();
 };
 
-void ContractTest::every_entry_has_a_row()
+// Every catalogue entry's exercise brings a driver that knows the entry; each one missing is named.
+void ContractTest::every_entry_has_a_driver()
 {
-    QCOMPARE(qsizetype(entry_rows.size()), qsizetype(catalogue_size()));
-    for (std::size_t i = 0; i < entry_rows.size(); ++i)
-        QCOMPARE(entry_rows[i].entry, int(i));
+    QStringList missing;
+    for (int entry = 0; entry < catalogue_size(); ++entry) {
+        const ExerciseDriver *driver = exercise_driver(catalogue_entry(entry).screen);
+        if (!driver)
+            missing << no_driver(entry);
+        else if (!driven_entry(*driver, catalogue_entry(entry).list_text))
+            missing << entry_tag(entry) + QStringLiteral(": its exercise's driver names no such entry");
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 void ContractTest::caption_names_the_learner_data()
@@ -336,7 +242,7 @@ void ContractTest::caption_names_the_learner()
     QFETCH(QVariant, variant);
     const bool records = variant.toBool();
     const QString learner = QStringLiteral("さくら");
-    Started started(entry, QRect(0, 0, 1024, 768), [&] { title_with_learner(learner, records); });
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(learner, records));
     QVERIFY(started.screen);
     const QString caption = started.screen->windowTitle();
     QCOMPARE(caption.contains(exercise_texts::learner_learns(learner)), records);
@@ -526,16 +432,18 @@ void ContractTest::opening_press_answers_nothing_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<bool>("from_score");
     QTest::addColumn<Hand>("hand");
-    for (const EntryRow &row : entry_rows)
+    for (int entry = 0; entry < catalogue_size(); ++entry) {
+        const ExerciseDriver *driver = exercise_driver(catalogue_entry(entry).screen);
         for (const bool from_score : {false, true})
             for (const auto &[hand, name] : {std::pair{Hand::double_click, "double-click"},
                                              std::pair{Hand::quick_clicks, "quick clicks"}, std::pair{Hand::key, "key"}}) {
-                if (hand == Hand::key && row.driver->key == Qt::Key_unknown)
+                if (hand == Hand::key && driver && driver->key == Qt::Key_unknown)
                     continue;
-                QTest::newRow(qPrintable(entry_tag(row.entry) + (from_score ? QStringLiteral(" もういちどする ")
-                                                                           : QStringLiteral(" はじめる ")) + QLatin1String(name)))
-                    << row.entry << from_score << hand;
+                QTest::newRow(qPrintable(entry_tag(entry) + (from_score ? QStringLiteral(" もういちどする ")
+                                                                       : QStringLiteral(" はじめる ")) + QLatin1String(name)))
+                    << entry << from_score << hand;
             }
+    }
 }
 
 // がくしゅうをはじめる or もういちどする pressed with a quick hand: the presses that follow within the platform's
@@ -610,10 +518,10 @@ void ContractTest::every_answer_goes_to_the_history()
     use_data_folder(folder.path());
     const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
     ScriptedClock clock;
-    Started started(entry, QRect(0, 0, 1024, 768),
-                    [&] { title_with_learner(QStringLiteral("さくら"), variant.toBool()); });
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(QStringLiteral("さくら"), variant.toBool()));
     QVERIFY(started.screen);
-    const HistoryTexts &texts = entry_rows[std::size_t(entry)].history;
+    const DrivenEntryTexts *texts = driven_entry(started.driver, catalogue_entry(entry).list_text);
+    QVERIFY2(texts, "the driver names no such entry");
     QList<QByteArray> expected;
     int thinking = 0;
     const QByteArray exercise = catalogue_entry(entry).list_text.toUtf8();
@@ -626,8 +534,8 @@ void ContractTest::every_answer_goes_to_the_history()
         clock.advance_ms(1000 * (n + 1));
         thinking += n + 1;
         started.answer(right, n < 10);
-        expected << time_text(thinking) + ",さくら," + exercise + ',' + QByteArray::number(n) + ',' + texts.problem + ','
-                        + (right ? texts.right : texts.wrong) + (right ? ",1,1," : ",0,1,") + QByteArray::number(n + 1)
+        expected << time_text(thinking) + ",さくら," + exercise + ',' + QByteArray::number(n) + ',' + texts->problem + ','
+                        + (right ? texts->right : texts->wrong) + (right ? ",1,1," : ",0,1,") + QByteArray::number(n + 1)
                         + ".0," + (right ? '1' : '0') + ",%1," + QByteArray::number(n) + ',';
     }
     expected << time_text(thinking) + ",さくら," + exercise + ",,,,,,,,%1,end,70";
@@ -655,6 +563,52 @@ void ContractTest::every_answer_goes_to_the_history()
     QCOMPARE(progress.drills.size(), 1);
     QCOMPARE(progress.drills[0].exercise, catalogue_entry(entry).list_text);
     QCOMPARE(progress.drills[0].points, 70);
+}
+
+// End to end: さくら plays a drill of ten through the screen, right on every second problem; the teacher's view of
+// the history left in the data folder (the pupil's chart and the class overview, what the progress screen shows)
+// holds that drill with the points the score screen showed.
+void ContractTest::drill_reaches_the_teachers_view()
+{
+    QFETCH(int, entry);
+    QTemporaryDir folder;
+    use_data_folder(folder.path());
+    const auto own_folder_ends = qScopeGuard([] { use_data_folder(QString()); });
+    const QString learner = QStringLiteral("さくら");
+    Started started(entry, QRect(0, 0, 1024, 768), chosen_learner(learner, true));
+    QVERIFY(started.screen);
+    for (int n = 1; n <= 10; ++n)
+        started.answer(n % 2 == 0, n < 10);
+    settle();
+    QVERIFY(!started.screen);
+    Screen *score = screens().loaded(ScreenName::score);
+    QVERIFY(score && score->isVisible());
+    const QLabel *label = control<QLabel>(score, "Label2");
+    QVERIFY(label);
+    bool number = false;
+    const int shown = label->text().toInt(&number);
+    QVERIFY2(number, qPrintable(label->text()));
+    QCOMPARE(shown, 50);
+
+    answer_history()->wait_until_tried();
+    const HistoryRead read = read_history(DataFolder{folder.path()});
+    QCOMPARE(read.skipped, 0);
+    const QString exercise = catalogue_entry(entry).list_text;
+    const PupilProgress progress = pupil_progress(read.lines, learner);
+    QCOMPARE(progress.drills.size(), 1);
+    QCOMPARE(progress.drills[0].exercise, exercise);
+    QCOMPARE(progress.drills[0].points, shown);
+
+    QStringList exercises;
+    for (int i = 0; i < catalogue_size(); ++i)
+        exercises << catalogue_entry(i).list_text;
+    const ClassOverview overview = class_overview(read.lines, {learner}, exercises);
+    QCOMPARE(overview.rows.size(), 1);
+    QCOMPARE(overview.rows[0].learner, learner);
+    QCOMPARE(overview.rows[0].cells.keys(), QStringList{exercise});
+    const OverviewCell cell = overview.rows[0].cells.value(exercise);
+    QCOMPARE(cell.drills, 1);
+    QCOMPARE(cell.latest, shown);
 }
 
 QTEST_MAIN(ContractTest)

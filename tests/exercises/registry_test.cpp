@@ -4,36 +4,55 @@
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "program/screenregistry.h"
+#include "support/exercisedrivers.h"
 #include "support/screentest.h"
 
 #include <QTest>
-
-#include <iterator>
 
 namespace {
 
 struct Entry
 {
-    const char *list_text;
-    const char *sign;
-    const char *screen;  // the screen's form name and class
+    QString list_text;
+    QString sign;
+    ScreenName screen;
 };
 
-// The catalogue in the title screen's order; a new exercise adds its entries here.
-constexpr Entry expected[] = {
-    {"いくつかな", "", "frmren1"},
-    {"いくつといくつ", "", "frmikutu"},
-    {"たしざん", "＋", "frm1nentasu"},
-    {"ひきざん", "－", "frm1nentasu"},
-    {"くりあがりのあるたしざん", "＋", "frmtasu3"},
-    {"くりざがりのあるひきざん", "－", "frmtasu3"},
-    {"100までのたしざん", "＋", "frm1nentasu2"},
-    {"100までのひきざん", "－", "frm1nentasu2"},
-};
+// The catalogue in the title screen's order, as the exercises' drivers (exercises/<name>/<name>driver.cpp) expect
+// their entries, the exercises in the order of the list in exercises/CMakeLists.txt.
+QList<Entry> expected()
+{
+    QList<Entry> entries;
+    for (const ScreenName screen : driven_screens())
+        for (const DrivenEntryTexts &entry : exercise_driver(screen)->entries)
+            entries.append({QString::fromUtf8(entry.list_text), QString::fromUtf8(entry.sign), screen});
+    return entries;
+}
 
 QString form_of(ScreenName name)
 {
     return QString::fromLatin1(name.form().data(), static_cast<qsizetype>(name.form().size()));
+}
+
+// The catalogue's list texts, to show what differs.
+QStringList list_texts()
+{
+    QStringList texts;
+    for (int i = 0; i < catalogue_size(); ++i)
+        texts << catalogue_entry(i).list_text;
+    return texts;
+}
+
+// Fails the test, naming both lists, unless the catalogue holds the entries the drivers expect, in order.
+void check_catalogue_is_expected()
+{
+    QStringList expected_texts;
+    for (const Entry &entry : expected())
+        expected_texts << entry.list_text;
+    const QStringList texts = list_texts();
+    QVERIFY2(texts == expected_texts,
+             qPrintable(QStringLiteral("the catalogue holds %1; the exercises' drivers expect %2")
+                            .arg(texts.join(QLatin1Char(' ')), expected_texts.join(QLatin1Char(' ')))));
 }
 
 } // namespace
@@ -55,10 +74,10 @@ void RegistryTest::entries_data()
     QTest::addColumn<QString>("list_text");
     QTest::addColumn<QString>("sign");
     QTest::addColumn<QString>("screen");
-    for (std::size_t i = 0; i < std::size(expected); ++i)
-        QTest::addRow("%zu %s", i, expected[i].list_text)
-            << static_cast<int>(i) << QString::fromUtf8(expected[i].list_text) << QString::fromUtf8(expected[i].sign)
-            << QString::fromLatin1(expected[i].screen);
+    const QList<Entry> entries = expected();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        QTest::addRow("%d %s", int(i), qPrintable(entries[i].list_text))
+            << int(i) << entries[i].list_text << entries[i].sign << form_of(entries[i].screen);
 }
 
 // Each entry's text and sign, and the screen its name opens: a screen of that class, known by that name.
@@ -69,7 +88,9 @@ void RegistryTest::entries()
     QFETCH(QString, sign);
     QFETCH(QString, screen);
     ScreenTestEnv env;
-    QCOMPARE(catalogue_size(), static_cast<int>(std::size(expected)));
+    check_catalogue_is_expected();
+    if (QTest::currentTestFailed())
+        return;
     const CatalogueEntry &entry = catalogue_entry(index);
     QCOMPARE(entry.list_text, list_text);
     QCOMPARE(entry.sign, sign);
@@ -87,8 +108,9 @@ void RegistryTest::registering_again_keeps_each_entry_once()
     ScreenTestEnv env;
     register_all_screens(choose_data_folder().folder, account_spool_folder());
     register_all_screens(choose_data_folder().folder, account_spool_folder());
-    QCOMPARE(catalogue_size(), static_cast<int>(std::size(expected)));
-    QCOMPARE(catalogue_entry(0).list_text, QString::fromUtf8(expected[0].list_text));
+    check_catalogue_is_expected();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 QTEST_MAIN(RegistryTest)

@@ -1,7 +1,8 @@
 # Each folder of the program includes only its own floor and the floors below it:
 #   platform → records → look → app → teacher, kit → screens/<one>, exercises/<one> → program
 # records stands on the ground: it needs no window and no frame. Screens and exercises never include one another,
-# and the teacher's home and the exercise kit know nothing of each other. Run: cmake -DROOT=<source folder> -P floors.cmake
+# and the teacher's home and the exercise kit know nothing of each other. An exercise's test driver
+# (exercises/<one>/<one>driver.cpp) stands on the test support as well. Run: cmake -DROOT=<source folder> -P floors.cmake
 set(allowed_platform platform)
 set(allowed_records records platform)
 set(allowed_look look platform)
@@ -25,6 +26,10 @@ foreach(floor platform records look app teacher kit screens exercises)
         continue()  # a file beside it, or a generated one
       endif()
       if(own_folder AND included MATCHES "^${own_folder}")
+        continue()
+      endif()
+      # an exercise's <name>driver.cpp is built into the test support alone, and stands on it
+      if(source MATCHES "^exercises/[a-z0-9]+/[a-z0-9]+driver\\.cpp$" AND included_floor STREQUAL "support")
         continue()
       endif()
       list(FIND allowed_${floor} "${included_floor}" found)

@@ -29,8 +29,10 @@ void hold_still(QWidget *screen)
 DrivenEntry::DrivenEntry(int index, const ExerciseDriver &entry_driver, QRect display,
                          const std::function<void()> &on_title)
     : env(display), entry(index), driver(entry_driver), adding(catalogue_entry(index).sign != minus_sign()),
-      draws(driver.problem(adding))
+      draws(driver.problem ? driver.problem(adding) : QList<double>{})
 {
+    if (!driver.problem)
+        return;  // no driver: nothing to start the entry with
     if (on_title) {
         activate(screens().open(ScreenName::title));
         on_title();

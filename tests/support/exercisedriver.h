@@ -12,16 +12,27 @@
 
 #include <functional>
 
+// One catalogue entry of an exercise as the tests expect it: its list text and sign, and the driver's problem with
+// its right and wrong answers as the answer history writes them.
+struct DrivenEntryTexts
+{
+    const char *list_text;
+    const char *sign;
+    const char *problem;
+    const char *right;
+    const char *wrong;
+};
+
 // What a test needs to know of one exercise to work it as a pupil does, so that checks shared by every
 // exercise stay free of any one screen. Every answer meets the same problem, drawn afresh each time.
 struct ExerciseDriver
 {
-    QList<double> (*problem)(bool adding);  // draws that make the problem, for the entry's sign
-    QList<double> praise;                   // what a right answer draws before the next problem
+    QList<double> (*problem)(bool adding) = nullptr;  // draws that make the problem, for the entry's sign
+    QList<double> praise = {};  // what a right answer draws before the next problem
     // Answers the problem right or wrong as a pupil does, scripting the boxes a wrong answer brings up.
-    void (*answer)(QWidget *screen, bool adding, bool right, ScreenTestEnv &env);
-    const char *back_item;    // the menu item back to the title screen
-    bool back_while_judging;  // false: the item waits until the answer under way is over
+    void (*answer)(QWidget *screen, bool adding, bool right, ScreenTestEnv &env) = nullptr;
+    const char *back_item = nullptr;  // the menu item back to the title screen
+    bool back_while_judging = false;  // false: the item waits until the answer under way is over
     QString moving = {};      // names of controls that move about by themselves, crossing one another
     // The control a right answer presses first, and where (empty: its middle).
     QString (*first_press)(bool adding) = nullptr;
@@ -29,6 +40,7 @@ struct ExerciseDriver
     // A key that takes effect on a fresh problem (Qt::Key_unknown: the exercise is worked with the mouse alone).
     Qt::Key key = Qt::Key_unknown;
     QString long_answer = {}; // where answers are typed: an answer far longer than any right one
+    QList<DrivenEntryTexts> entries = {};  // the exercise's catalogue entries, in order
 };
 
 // "cmd1(3)": element 3 of the control array cmd1.
@@ -41,7 +53,7 @@ void click_control(QWidget *screen, const QString &name, QPoint at = {});
 void hold_still(QWidget *screen);
 
 // A catalogue entry started from the title screen as a pupil starts it, its problems scripted by `driver`.
-// `on_title` runs once the title screen is up, before the entry starts.
+// `on_title` runs once the title screen is up, before the entry starts. An empty driver starts nothing.
 struct DrivenEntry
 {
     DrivenEntry(int index, const ExerciseDriver &entry_driver, QRect display = QRect(0, 0, 1024, 768),
