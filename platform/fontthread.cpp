@@ -1,28 +1,18 @@
 #include "platform/fontthread.h"
 
+#include "platform/worker.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
-#include <thread>
 
 namespace {
 
 // fontconfig is safe to use from several threads; the screens' thread only waits for the reader before the
-// first font is asked for.
-struct FontReader
+// first font is asked for. Joined at exit at the latest.
+Worker &font_reader()
 {
-    std::thread thread;
-    void finish()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ~FontReader() { finish(); }
-};
-
-FontReader &font_reader()
-{
-    static FontReader reader;
+    static Worker reader;
     return reader;
 }
 
@@ -30,10 +20,10 @@ FontReader &font_reader()
 
 void begin_reading_fonts()
 {
-    FontReader &reader = font_reader();
-    reader.finish();
+    Worker &reader = font_reader();
+    reader.join();
     try {
-        reader.thread = std::thread([] { FcInit(); });
+        reader = Worker([] { FcInit(); });
     } catch (const std::system_error &) {
         // no thread to be had: Qt reads the configuration itself when the first font is asked for
     }
@@ -41,5 +31,5 @@ void begin_reading_fonts()
 
 void finish_reading_fonts()
 {
-    font_reader().finish();
+    font_reader().join();
 }

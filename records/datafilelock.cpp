@@ -4,6 +4,7 @@
 #include "records/datafile.h"
 
 #include "platform/removefile.h"
+#include "platform/worker.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -186,7 +187,7 @@ struct DataFileLock::Refresher
     std::mutex mutex;
     std::condition_variable wake;
     bool stop = false;
-    std::thread thread;
+    Worker thread;
 };
 
 DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool *stop)
@@ -197,7 +198,7 @@ DataFileLock::DataFileLock(const QString &path, int wait, const std::atomic_bool
     held_ = try_lock(wait, stop);
     if (held_) {
         refresher_ = std::make_unique<Refresher>();
-        refresher_->thread = std::thread([this] { refresh_until_let_go(); });
+        refresher_->thread = Worker([this] { refresh_until_let_go(); });
     } else if (wait > 0) {
         qCWarning(data_files_log).noquote() << "cannot lock" << path << "-" << failure().error;
     }

@@ -21,15 +21,14 @@ HistoryWriter::~HistoryWriter()
     }
     stop_waiting_.store(true);  // a long wait for the lock under way gives up; the last try waits a little only
     changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    thread_.join();
 }
 
 void HistoryWriter::start()
 {
     // made with the first need: a run that never gets past the title screen has no thread for it
     if (!thread_.joinable())
-        thread_ = std::thread([this] { run(); });
+        thread_ = Worker([this] { run(); });
     changed_.notify_all();
 }
 

@@ -3,13 +3,14 @@
 #include "records/history.h"
 #include "records/spool.h"
 
+#include "platform/worker.h"
+
 #include <QList>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 // Appends the answers of a run to the history of one data folder on a thread of its own, in the order given, so
 // that no screen ever waits for the file or its lock. Lines whose append failed (the lock held too long by another
@@ -64,5 +65,5 @@ private:
     bool trying_ = false;
     bool ending_ = false;
     std::atomic_bool stop_waiting_{false};
-    std::thread thread_;
+    Worker thread_;
 };

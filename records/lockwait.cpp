@@ -6,7 +6,7 @@
 
 LockWait::LockWait(const QString &path, int wait, QObject *context, Then then)
 {
-    thread_ = std::thread([this, path, wait, context, then = std::move(then)] {
+    thread_ = Worker([this, path, wait, context, then = std::move(then)] {
         auto lock = std::make_shared<DataFileLock>(path, wait, &stop_);
         if (stop_.load())
             return;

@@ -2,12 +2,13 @@
 
 #include "records/datafile.h"
 
+#include "platform/worker.h"
+
 #include <QObject>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 // Waits for a data file's lock on a thread of its own, so that the screens' thread never waits for it.
 class LockWait
@@ -27,5 +28,5 @@ public:
 
 private:
     std::atomic_bool stop_{false};
-    std::thread thread_;
+    Worker thread_;
 };
