@@ -149,7 +149,9 @@ void SpoolTest::ended_while_locks_were_held()
     }
     QVERIFY(stored().isEmpty());
     QVERIFY(read_history(data_).lines.isEmpty());
-    QCOMPARE(spool_->waiting(data_), 2);
+    // the row, and the answers in one entry or two: the writer's thread may take the first before the rest come
+    const int waiting = spool_->waiting(data_);
+    QVERIFY2(waiting == 2 || waiting == 3, qPrintable(QString::number(waiting)));
 
     records_lock.reset();
     history_lock.reset();
