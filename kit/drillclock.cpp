@@ -15,19 +15,8 @@ qint64 SystemDrillClock::steady_ms()
     return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
-namespace {
-
-DrillClock *installed_clock = nullptr;
-
-} // namespace
-
-DrillClock &drill_clock()
+DrillClock &system_drill_clock()
 {
     static SystemDrillClock system;
-    return installed_clock ? *installed_clock : system;
-}
-
-void set_drill_clock(DrillClock *replacement)
-{
-    installed_clock = replacement;
+    return system;
 }

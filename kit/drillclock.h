@@ -21,6 +21,5 @@ public:
     qint64 steady_ms() override;
 };
 
-// The clock the drills read; nullptr restores the system's.
-DrillClock &drill_clock();
-void set_drill_clock(DrillClock *replacement);
+// The system's clocks, for whoever is handed no other.
+DrillClock &system_drill_clock();

@@ -21,7 +21,13 @@ QString new_drill_id()
 
 } // namespace
 
-DrillEngine::DrillEngine() : since_ms_(drill_clock().steady_ms()), drill_id_(new_drill_id()) {}
+DrillEngine::DrillEngine() : clock_(&system_drill_clock()), since_ms_(clock_->steady_ms()), drill_id_(new_drill_id()) {}
+
+void DrillEngine::set_clock(DrillClock &clock)
+{
+    clock_ = &clock;
+    since_ms_ = clock.steady_ms();
+}
 
 bool DrillEngine::advance()
 {
@@ -53,7 +59,7 @@ void DrillEngine::restart()
 
 void DrillEngine::problem_shown()
 {
-    since_ms_ = drill_clock().steady_ms();
+    since_ms_ = clock_->steady_ms();
 }
 
 void DrillEngine::answer_given()
@@ -71,10 +77,9 @@ bool DrillEngine::judged_uncounted(const QString &problem, const QString &answer
     return report(problem, answer, right, false);
 }
 
-DrillEngine::Moment DrillEngine::now()
+DrillEngine::Moment DrillEngine::now() const
 {
-    DrillClock &clock = drill_clock();
-    return {clock.now(), clock.steady_ms()};
+    return {clock_->now(), clock_->steady_ms()};
 }
 
 void DrillEngine::next_problem_shown()

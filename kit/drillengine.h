@@ -9,13 +9,15 @@
 #include <functional>
 #include <optional>
 
+class DrillClock;
+
 // Base of every exercise engine: the drill of ten problems, run the same way by all of them.
 // Only the engine counts: the call that judges an answer to a problem counts a right one by the exercise's own
 // rule (which answer counts, and when). The screen reads counter(), moves on with advance() and starts again with
 // restart(); neither draws, so the screen draws the next problem itself when the drill goes on.
 //
 // Every judged answer also becomes a line of the answer history: the engine gives the problem as shown, the answer
-// as given and whether it is right; this base adds the problem number, the time (drill_clock()), the seconds since
+// as given and whether it is right; this base adds the problem number, the time (its clock), the seconds since
 // the problem was shown or last answered, whether it is the problem's first answer and whether it counted, and
 // hands the line to its listener (the exercise screen, which adds the learner and the exercise). Each drill has an
 // id of its own on all its lines, each answer its place in the drill, and the advance that ends a drill hands on one
@@ -38,6 +40,8 @@ public:
     void problem_shown();
     // The pupil answers now (a click, a key): the answer's time, even when it is judged after a pause.
     void answer_given();
+    // The clock the answers are timed by (until then the system's); the current problem's time runs from now.
+    void set_clock(DrillClock &clock);
     // Gets every judged answer; without one, answers go nowhere (engine tests).
     void set_answer_listener(AnswerListener listener) { listener_ = std::move(listener); }
 
@@ -57,12 +61,13 @@ private:
         QDateTime time;
         qint64 steady_ms = 0;
     };
-    static Moment now();
+    Moment now() const;
     void next_problem_shown();
     bool report(const QString &problem, const QString &answer, bool right, bool counts);
 
     DrillCounter counter_;
     AnswerListener listener_;
+    DrillClock *clock_;
     qint64 since_ms_ = 0;            // the problem shown, or its last answer
     QString drill_id_;
     int answers_in_drill_ = 0;

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QShowEvent>
 
-ExerciseScreen::ExerciseScreen(ScreenName name, const DrillStart &drill)
-    : Screen(name), drill_(drill), random_(screen_random()), settle_(new SettleGuard(this))
+ExerciseScreen::ExerciseScreen(ScreenName name, const DrillStart &drill, const DrillServices &services)
+    : Screen(name), drill_(drill), services_(services), random_(*services.random), settle_(new SettleGuard(this))
 {
     random_.reseed();
     prepare_cues();
@@ -101,6 +101,7 @@ void ExerciseScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (!event->spontaneous()) {  // shown by the program, not brought back from the task bar
         settle_->start();
+        drill_engine().set_clock(*services_.clock);
         drill_engine().problem_shown();
         drill_engine().set_answer_listener([this](AnswerLine line) { write_answer(std::move(line)); });
     }
@@ -110,8 +111,8 @@ void ExerciseScreen::write_answer(AnswerLine line) const
 {
     line.learner = drill_.learner.name();
     line.exercise = drill_.exercise;
-    if (HistoryWriter *writer = answer_history())
-        writer->add(std::move(line));
+    if (services_.history)
+        services_.history->add(std::move(line));
 }
 
 namespace {
@@ -126,38 +127,14 @@ int first_entry_of(ScreenName screen)
 
 } // namespace
 
-void register_exercise(ScreenName name, ExerciseFactory make, std::initializer_list<ExerciseEntry> entries)
+void register_exercise(const DrillServices &services, ScreenName name, ExerciseFactory make,
+                       std::initializer_list<ExerciseEntry> entries)
 {
     // a screen opened without a drill (only tests do that) plays the exercise's first entry for everybody
-    screens().register_screen(name, [name, make = std::move(make)](const Handoff &handoff) -> Screen * {
-        return make(handoff.drill ? *handoff.drill : drill_of_entry(first_entry_of(name), handoff.learner));
+    screens().register_screen(name, [name, make = std::move(make), &services](const Handoff &handoff) -> Screen * {
+        return make(handoff.drill ? *handoff.drill : drill_of_entry(first_entry_of(name), handoff.learner), services);
     });
     for (const ExerciseEntry &entry : entries)
         add_catalogue_entry({entry.list_text, entry.sign, name});
 }
 
-namespace {
-
-std::shared_ptr<HistoryWriter> &installed_history()
-{
-    static std::shared_ptr<HistoryWriter> writer;
-    return writer;
-}
-
-} // namespace
-
-void set_answer_history(std::shared_ptr<HistoryWriter> writer)
-{
-    static bool let_go_at_the_end = false;
-    if (!let_go_at_the_end && QCoreApplication::instance()) {
-        // while the application still stands, rather than among the static objects' ends
-        qAddPostRoutine([] { installed_history().reset(); });
-        let_go_at_the_end = true;
-    }
-    installed_history() = std::move(writer);
-}
-
-HistoryWriter *answer_history()
-{
-    return installed_history().get();
-}

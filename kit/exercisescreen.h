@@ -3,6 +3,7 @@
 #include "app/handoff.h"
 #include "app/screen.h"
 #include "app/screenops.h"
+#include "kit/drillservices.h"
 #include "records/history.h"
 
 #include <initializer_list>
@@ -26,9 +27,9 @@ class ExerciseScreen : public Screen
     Q_OBJECT
 
 public:
-    // Takes the screen random source and reseeds it; a new drill of `drill`'s entry, for its learner: no right
-    // answer yet, judging off.
-    ExerciseScreen(ScreenName name, const DrillStart &drill);
+    // Takes the services' random source and reseeds it; a new drill of `drill`'s entry, for its learner: no right
+    // answer yet, judging off. `services` outlives the screen.
+    ExerciseScreen(ScreenName name, const DrillStart &drill, const DrillServices &services);
 
     // `caption`, followed by the learner line while records are on.
     QString caption_with_learner(const QString &caption) const;
@@ -83,16 +84,12 @@ private:
     void write_answer(AnswerLine line) const;
 
     DrillStart drill_;
+    const DrillServices &services_;
     RandomSource &random_;
     SettleGuard *settle_;
     bool judging_ = false;
     int answer_token_ = 0;  // bumped by each new answer and each take-over
 };
-
-// Where the exercise screens' answers go: the run's writer on the data folder, which the screen registry sets
-// (nullptr: nowhere). The writer is let go, and so writes what is still waiting, when the application object ends.
-void set_answer_history(std::shared_ptr<HistoryWriter> writer);
-HistoryWriter *answer_history();
 
 // One catalogue entry of an exercise: its list text and its sign (empty: the exercise has none).
 struct ExerciseEntry
@@ -101,9 +98,11 @@ struct ExerciseEntry
     QString sign;
 };
 
-// Makes an exercise screen for a drill of one of its entries.
-using ExerciseFactory = std::function<ExerciseScreen *(const DrillStart &drill)>;
+// Makes an exercise screen for a drill of one of its entries, with the services it works with.
+using ExerciseFactory = std::function<ExerciseScreen *(const DrillStart &drill, const DrillServices &services)>;
 
-// Makes an exercise screen openable under `name` and appends its catalogue entries, in order. Each exercise's
-// register_<name>_exercise() calls it once; register_exercises() calls those in the catalogue's order.
-void register_exercise(ScreenName name, ExerciseFactory make, std::initializer_list<ExerciseEntry> entries);
+// Makes an exercise screen openable under `name`, working with `services`, and appends its catalogue entries, in
+// order. Each exercise's register_<name>_exercise(services) calls it once; register_exercises(services) calls those
+// in the catalogue's order.
+void register_exercise(const DrillServices &services, ScreenName name, ExerciseFactory make,
+                       std::initializer_list<ExerciseEntry> entries);

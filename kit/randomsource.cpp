@@ -24,19 +24,3 @@ void ClockSeededRandom::reseed()
     generator_.seed(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-namespace {
-
-RandomSource *installed_random = nullptr;
-
-} // namespace
-
-RandomSource &screen_random()
-{
-    static ClockSeededRandom clock_seeded;
-    return installed_random ? *installed_random : clock_seeded;
-}
-
-void set_screen_random(RandomSource *replacement)
-{
-    installed_random = replacement;
-}

@@ -27,6 +27,3 @@ private:
     std::mt19937_64 generator_;
 };
 
-// The source the screens draw from; tests install scripted draws. nullptr restores the clock-seeded one.
-RandomSource &screen_random();
-void set_screen_random(RandomSource *replacement);

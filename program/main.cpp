@@ -2,9 +2,13 @@
 #include "app/foldercheck.h"
 #include "app/screenops.h"
 #include "app/startup.h"
+#include "kit/drillclock.h"
+#include "kit/drillservices.h"
+#include "kit/randomsource.h"
 #include "platform/fontthread.h"
 #include "program/screenregistry.h"
 #include "records/earlierdata.h"
+#include "records/historywriter.h"
 #include "records/learnerlist.h"
 
 #include <QApplication>
@@ -53,7 +57,10 @@ int main(int argc, char *argv[])
         // what a copy that died while writing left behind, before any screen reads the files
         LearnerList::tidy_files(data.folder);
     }
-    register_all_screens(data.folder, account_spool_folder(), folder_state, folder_check);
+    // what the exercises work with, for the run: ends, with the history writing what still waits, before the application
+    ClockSeededRandom random;
+    DrillServices services{&random, &system_drill_clock(), nullptr};
+    register_all_screens(services, data.folder, account_spool_folder(), folder_state, folder_check);
     start_program();
     tell_folder_problem(data.folder, folder_state);
     const int code = QApplication::exec();

@@ -23,8 +23,8 @@ QString account_spool_folder()
     return spool_folder_of(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
 }
 
-void register_all_screens(const DataFolder &data, const QString &spool_folder, FolderState at_start,
-                          std::shared_ptr<FolderCheck> check)
+void register_all_screens(DrillServices &services, const DataFolder &data, const QString &spool_folder,
+                          FolderState at_start, std::shared_ptr<FolderCheck> check)
 {
     ScreenOps &ops = screens();
     const auto spool = std::make_shared<Spool>(spool_folder);
@@ -36,7 +36,7 @@ void register_all_screens(const DataFolder &data, const QString &spool_folder, F
     });
     // every answer of every drill, records on or off; its thread also saves what waits in the spool
     const auto history = std::make_shared<HistoryWriter>(data, spool);
-    set_answer_history(history);
+    services.history = history;
     QObject::connect(records.get(), &RecordsSession::folder_took_a_save, [weak = std::weak_ptr(history)] {
         if (const auto writer = weak.lock())
             writer->merge_spool_soon();
@@ -51,12 +51,12 @@ void register_all_screens(const DataFolder &data, const QString &spool_folder, F
     ops.register_screen(ScreenName::records, [records](const Handoff &handoff) { return new frmkekka(records, handoff); });
     ops.register_screen(ScreenName::learners, [data](const Handoff &handoff) { return new frmsiyousya(data, handoff); });
     ops.register_screen(ScreenName::progress, [data](const Handoff &handoff) { return new frmyousu(data, handoff); });
-    register_exercises();
+    register_exercises(services);
 }
 
-void register_all_screens(const DataFolder &data, const QString &spool)
+void register_all_screens(DrillServices &services, const DataFolder &data, const QString &spool)
 {
     auto check = std::make_shared<FolderCheck>(data);
     const FolderState now = check->check();
-    register_all_screens(data, spool, now, std::move(check));
+    register_all_screens(services, data, spool, now, std::move(check));
 }

@@ -26,6 +26,8 @@
 #include "app/startup.h"
 #include "program/screenregistry.h"
 #include "tools/weekfixture.h"
+#include "kit/drillclock.h"
+#include "kit/drillservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,7 +170,8 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown option ") + option);
     }
 
-    register_all_screens(choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
+    DrillServices services{&random, &system_drill_clock(), nullptr};
+    register_all_screens(services, choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
     const DrillStart drill = drill_of_entry(index, learner);
     Handoff handoff;
     handoff.learner = learner;
@@ -179,7 +182,6 @@ int main(int argc, char *argv[])
     learn_frame_margins();
     screens().set_end_action([] {});
     SettleGuard::set_settle_ms(0);  // the typed keys and clicks below are the picture's, not the rest of a click
-    set_screen_random(&random);
     if (!save_path.isEmpty())
         set_save_responder([save_path](const SaveRequest &) { return save_path; });
     if (box_answer)
@@ -254,6 +256,5 @@ int main(int argc, char *argv[])
     if (!shot.save(out))
         return fail(QStringLiteral("cannot write ") + out);
     screens().reset();
-    set_screen_random(nullptr);
     return 0;
 }

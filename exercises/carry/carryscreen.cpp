@@ -82,14 +82,16 @@ void place_copy(QWidget *copy, const QWidget *first, double left, double top)
 
 } // namespace
 
-void register_carry_exercise()
+void register_carry_exercise(const DrillServices &services)
 {
-    register_exercise(frmtasu3::name, [](const DrillStart &drill) { return new frmtasu3(drill); },
+    register_exercise(services, frmtasu3::name,
+                      [](const DrillStart &drill, const DrillServices &with) { return new frmtasu3(drill, with); },
                       {{carry_texts::adding_list_text(), plus_sign()},
                        {carry_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frmtasu3::frmtasu3(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random(), run_answer_colours())
+frmtasu3::frmtasu3(const DrillStart &drill, const DrillServices &services)
+    : ExerciseScreen(name, drill, services), engine_(random(), run_answer_colours())
 {
     make_controls();
     make_menus();

@@ -18,7 +18,7 @@ class frmtasu3 : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frmtasu3"};
 
-    explicit frmtasu3(const DrillStart &drill);
+    frmtasu3(const DrillStart &drill, const DrillServices &services);
 
     const CarryEngine &engine() const { return engine_; }
     float scale() const { return scale_; }
@@ -65,4 +65,4 @@ private:
 };
 
 // Catalogue entries くりあがりのあるたしざん and くりざがりのあるひきざん and the screen frmtasu3.
-void register_carry_exercise();
+void register_carry_exercise(const DrillServices &services);

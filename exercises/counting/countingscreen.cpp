@@ -56,12 +56,15 @@ void SlotPicture::show_picture(const QString &file)
     load(file);
 }
 
-void register_counting_exercise()
+void register_counting_exercise(const DrillServices &services)
 {
-    register_exercise(frmren1::name, [](const DrillStart &drill) { return new frmren1(drill); }, {{counting_texts::list_text(), QString()}});
+    register_exercise(services, frmren1::name,
+                      [](const DrillStart &drill, const DrillServices &with) { return new frmren1(drill, with); },
+                      {{counting_texts::list_text(), QString()}});
 }
 
-frmren1::frmren1(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
+frmren1::frmren1(const DrillStart &drill, const DrillServices &services)
+    : ExerciseScreen(name, drill, services), engine_(random())
 {
     make_controls();
     make_menus();

@@ -35,7 +35,7 @@ class frmren1 : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frmren1"};
 
-    explicit frmren1(const DrillStart &drill);
+    frmren1(const DrillStart &drill, const DrillServices &services);
 
     const CountingEngine &engine() const { return engine_; }
     float scale() const { return scale_; }
@@ -80,4 +80,4 @@ private:
 };
 
 // Catalogue entry いくつかな and the screen frmren1.
-void register_counting_exercise();
+void register_counting_exercise(const DrillServices &services);

@@ -77,12 +77,15 @@ void show_first(const std::array<QSvgWidget *, N> &copies, int count)
 
 } // namespace
 
-void register_pairs_exercise()
+void register_pairs_exercise(const DrillServices &services)
 {
-    register_exercise(frmikutu::name, [](const DrillStart &drill) { return new frmikutu(drill); }, {{pairs_texts::list_text(), QString()}});
+    register_exercise(services, frmikutu::name,
+                      [](const DrillStart &drill, const DrillServices &with) { return new frmikutu(drill, with); },
+                      {{pairs_texts::list_text(), QString()}});
 }
 
-frmikutu::frmikutu(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
+frmikutu::frmikutu(const DrillStart &drill, const DrillServices &services)
+    : ExerciseScreen(name, drill, services), engine_(random())
 {
     setWindowFlags(fixed_border_window);
     make_controls();

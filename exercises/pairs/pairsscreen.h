@@ -23,7 +23,7 @@ public:
     static constexpr int feedback_seconds = 2;
     static constexpr ScreenName name{"frmikutu"};
 
-    explicit frmikutu(const DrillStart &drill);
+    frmikutu(const DrillStart &drill, const DrillServices &services);
 
     const PairsEngine &engine() const { return engine_; }
 
@@ -78,4 +78,4 @@ private:
 };
 
 // Catalogue entry いくつといくつ and the screen frmikutu.
-void register_pairs_exercise();
+void register_pairs_exercise(const DrillServices &services);

@@ -40,14 +40,16 @@ bool is_answer_key(const QString &text)
 
 } // namespace
 
-void register_to100_exercise()
+void register_to100_exercise(const DrillServices &services)
 {
-    register_exercise(frm1nentasu2::name, [](const DrillStart &drill) { return new frm1nentasu2(drill); },
+    register_exercise(services, frm1nentasu2::name,
+                      [](const DrillStart &drill, const DrillServices &with) { return new frm1nentasu2(drill, with); },
                       {{to100_texts::adding_list_text(), plus_sign()},
                        {to100_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frm1nentasu2::frm1nentasu2(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
+frm1nentasu2::frm1nentasu2(const DrillStart &drill, const DrillServices &services)
+    : ExerciseScreen(name, drill, services), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();

@@ -21,7 +21,7 @@ public:
     static constexpr int praise_seconds = 1;
     static constexpr ScreenName name{"frm1nentasu2"};
 
-    explicit frm1nentasu2(const DrillStart &drill);
+    frm1nentasu2(const DrillStart &drill, const DrillServices &services);
 
     const To100Engine &engine() const { return engine_; }
 
@@ -72,4 +72,4 @@ private:
 };
 
 // Catalogue entries 100までのたしざん and 100までのひきざん and the screen frm1nentasu2.
-void register_to100_exercise();
+void register_to100_exercise(const DrillServices &services);

@@ -34,14 +34,16 @@ constexpr std::array<const char *, 5> praise_pictures{":/pictures/tiger.svg", ":
 
 } // namespace
 
-void register_within10_exercise()
+void register_within10_exercise(const DrillServices &services)
 {
-    register_exercise(frm1nentasu::name, [](const DrillStart &drill) { return new frm1nentasu(drill); },
+    register_exercise(services, frm1nentasu::name,
+                      [](const DrillStart &drill, const DrillServices &with) { return new frm1nentasu(drill, with); },
                       {{within10_texts::adding_list_text(), plus_sign()},
                        {within10_texts::subtracting_list_text(), minus_sign()}});
 }
 
-frm1nentasu::frm1nentasu(const DrillStart &drill) : ExerciseScreen(name, drill), engine_(random())
+frm1nentasu::frm1nentasu(const DrillStart &drill, const DrillServices &services)
+    : ExerciseScreen(name, drill, services), engine_(random())
 {
     setWindowFlags(no_min_max_window);
     make_controls();

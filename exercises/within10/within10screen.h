@@ -20,7 +20,7 @@ class frm1nentasu : public ExerciseScreen
 public:
     static constexpr ScreenName name{"frm1nentasu"};
 
-    explicit frm1nentasu(const DrillStart &drill);
+    frm1nentasu(const DrillStart &drill, const DrillServices &services);
 
     const Within10Engine &engine() const { return engine_; }
     int client_height() const { return client_height_; }
@@ -78,4 +78,4 @@ private:
 };
 
 // Catalogue entries たしざん and ひきざん and the screen frm1nentasu.
-void register_within10_exercise();
+void register_within10_exercise(const DrillServices &services);

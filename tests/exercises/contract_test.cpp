@@ -21,6 +21,7 @@
 #include "support/learnerscreen.h"
 #include "support/layoutfaults.h"
 #include "support/scriptedclock.h"
+#include "support/testservices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -541,7 +542,7 @@ void ContractTest::every_answer_goes_to_the_history()
     expected << time_text(thinking) + ",さくら," + exercise + ",,,,,,,,%1,end,70";
     settle();
     QVERIFY(!started.screen);  // the drill is over
-    answer_history()->wait_until_tried();
+    test_services().history->wait_until_tried();
     QFile file(QDir(folder.path()).filePath(own_history_file_name()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
@@ -590,7 +591,7 @@ void ContractTest::drill_reaches_the_teachers_view()
     QVERIFY2(number, qPrintable(label->text()));
     QCOMPARE(shown, 50);
 
-    answer_history()->wait_until_tried();
+    test_services().history->wait_until_tried();
     const HistoryRead read = read_history(DataFolder{folder.path()});
     QCOMPARE(read.skipped, 0);
     const QString exercise = catalogue_entry(entry).list_text;

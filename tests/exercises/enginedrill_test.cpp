@@ -4,6 +4,7 @@
 #include "kit/randomsource.h"
 #include "support/exercisedrivers.h"
 #include "support/scriptedclock.h"
+#include "support/testservices.h"
 
 #include <QTest>
 
@@ -59,6 +60,7 @@ void check_reports(EngineAnswerer &answerer)
 {
     DrillEngine &engine = answerer.engine();
     ScriptedClock clock;
+    engine.set_clock(clock);
     QList<AnswerLine> lines;
     engine.set_answer_listener([&](AnswerLine line) { lines.append(std::move(line)); });
     engine.problem_shown();
@@ -117,7 +119,7 @@ class EngineDrillTest : public QObject
 
 private Q_SLOTS:
     // The data rows below read the catalogue.
-    void initTestCase() { register_exercises(); }
+    void initTestCase() { register_exercises(test_services()); }
     void ten_problems_data();
     void ten_problems();
     void judged_answers_are_reported_data();

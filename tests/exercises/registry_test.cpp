@@ -6,6 +6,7 @@
 #include "program/screenregistry.h"
 #include "support/exercisedrivers.h"
 #include "support/screentest.h"
+#include "support/testservices.h"
 
 #include <QTest>
 
@@ -106,8 +107,8 @@ void RegistryTest::entries()
 void RegistryTest::registering_again_keeps_each_entry_once()
 {
     ScreenTestEnv env;
-    register_all_screens(choose_data_folder().folder, account_spool_folder());
-    register_all_screens(choose_data_folder().folder, account_spool_folder());
+    register_all_screens(test_services(), choose_data_folder().folder, account_spool_folder());
+    register_all_screens(test_services(), choose_data_folder().folder, account_spool_folder());
     check_catalogue_is_expected();
     if (QTest::currentTestFailed())
         return;

@@ -13,6 +13,7 @@
 #include "support/contrast.h"
 #include "support/scriptedclock.h"
 #include "support/screentest.h"
+#include "support/testservices.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -45,7 +46,7 @@ class KitScreen final : public ExerciseScreen
 public:
     static constexpr ScreenName name{"kitscreen"};
 
-    explicit KitScreen(const DrillStart &drill) : ExerciseScreen(name, drill)
+    explicit KitScreen(const DrillStart &drill) : ExerciseScreen(name, drill, test_services())
     {
         set_caption(QStringLiteral("ためし"));
         answer_button = new QPushButton(QStringLiteral("こたえ"), this);
@@ -265,7 +266,7 @@ void ExerciseKitTest::answers_are_written_as_given()
     clock.advance_ms(2500);
     screen->answer_judged_after_pause(true);
 
-    answer_history()->wait_until_tried();
+    test_services().history->wait_until_tried();
     const HistoryRead read = read_history(DataFolder{folder.path()});
     QCOMPARE(read.lines.size(), 2);
     // both answers of the drill carry its id and their places in it

@@ -16,6 +16,7 @@
 #include "support/readonlyfolder.h"
 #include "support/learnerscreen.h"
 #include "support/screentest.h"
+#include "support/testservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -501,7 +502,7 @@ void TitleTest::data_folder_at_start()
     const DataFolder folder{path};
     auto check = std::make_shared<FolderCheck>(folder, probe, std::chrono::milliseconds(100));
     const FolderState at_start = check->check();
-    register_all_screens(folder, account_spool_folder(), at_start, check);
+    register_all_screens(test_services(), folder, account_spool_folder(), at_start, check);
     frmhyosi *title = open_title();
     if (!told.isEmpty()) {
         env.answer(MessageAnswer::ok);

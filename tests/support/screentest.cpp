@@ -1,4 +1,5 @@
 #include "support/screentest.h"
+#include "support/testservices.h"
 
 #include "app/appstate.h"
 #include "app/filechooser.h"
@@ -40,7 +41,7 @@ void register_screens()
     static int registration = 0;
     const QString spool = account_spool_folder() + QLatin1Char('-') + QString::number(++registration);
     QDir(spool).removeRecursively();
-    register_all_screens(pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned}, spool);
+    register_all_screens(test_services(), pinned.isEmpty() ? choose_data_folder().folder : DataFolder{pinned}, spool);
 }
 
 // The next answer the test scripted for a dialog; a dialog it scripted none for fails the test and gets `none`.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/randomsource.h"
+#include "support/testservices.h"
 
 #include <QList>
 
@@ -26,8 +27,8 @@ private:
 class ScreenDraws final
 {
 public:
-    explicit ScreenDraws(QList<double> draws = {}) : random(std::move(draws)) { set_screen_random(&random); }
-    ~ScreenDraws() { set_screen_random(nullptr); }
+    explicit ScreenDraws(QList<double> draws = {}) : random(std::move(draws)) { test_services().random = &random; }
+    ~ScreenDraws() { unscript_draws(); }
     ScreenDraws(const ScreenDraws &) = delete;
     ScreenDraws &operator=(const ScreenDraws &) = delete;
 
