@@ -3,9 +3,9 @@
 #include "app/appstate.h"
 #include "app/startup.h"
 
-namespace {
+#include <memory>
 
-CuePlayer *installed = nullptr;
+namespace {
 
 QString &chosen_cue_folder()
 {
@@ -13,19 +13,30 @@ QString &chosen_cue_folder()
     return folder;
 }
 
+// The sound server's player, made at the first cue or preparation.
+class ProgramCuePlayer final : public CuePlayer
+{
+public:
+    void play(Cue cue, PlayMode mode) override { real().play(cue, mode); }
+    void prepare() override { real().prepare(); }
+
+private:
+    WavCuePlayer &real()
+    {
+        if (!real_)
+            real_ = std::make_unique<WavCuePlayer>(chosen_cue_folder().isEmpty() ? cue_folder() : chosen_cue_folder());
+        return *real_;
+    }
+
+    std::unique_ptr<WavCuePlayer> real_;
+};
+
 } // namespace
 
-CuePlayer &cue_player()
+CuePlayer &program_cue_player()
 {
-    if (installed)
-        return *installed;
-    static WavCuePlayer real(chosen_cue_folder().isEmpty() ? cue_folder() : chosen_cue_folder());
-    return real;
-}
-
-void set_cue_player(CuePlayer *replacement)
-{
-    installed = replacement;
+    static ProgramCuePlayer player;
+    return player;
 }
 
 void set_cue_folder(const QString &folder)
@@ -33,15 +44,15 @@ void set_cue_folder(const QString &folder)
     chosen_cue_folder() = folder;
 }
 
-void play_cue(Cue cue, PlayMode mode)
+void play_cue(CuePlayer &player, Cue cue, PlayMode mode)
 {
     if (app_state().sound_off != 0)
         return;
-    cue_player().play(cue, mode);
+    player.play(cue, mode);
 }
 
-void prepare_cues()
+void prepare_cues(CuePlayer &player)
 {
     if (app_state().sound_off == 0)
-        cue_player().prepare();
+        player.prepare();
 }

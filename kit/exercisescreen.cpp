@@ -16,7 +16,7 @@ ExerciseScreen::ExerciseScreen(ScreenName name, const DrillStart &drill, const D
     : Screen(name), drill_(drill), services_(services), random_(*services.random), settle_(new SettleGuard(this))
 {
     random_.reseed();
-    prepare_cues();
+    prepare_cues(*services.cues);
 }
 
 QString ExerciseScreen::caption_with_learner(const QString &caption) const
@@ -74,6 +74,11 @@ void ExerciseScreen::take_over()
 {
     ++answer_token_;
     judging_ = false;
+}
+
+void ExerciseScreen::play(Cue cue, PlayMode mode)
+{
+    play_cue(*services_.cues, cue, mode);
 }
 
 void ExerciseScreen::back_to_title()

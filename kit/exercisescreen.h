@@ -4,6 +4,7 @@
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "kit/drillservices.h"
+#include "platform/cueplayer.h"
 #include "records/history.h"
 
 #include <initializer_list>
@@ -64,6 +65,9 @@ protected:
     bool answer_pause(int seconds);
     // A command that starts afresh (もういちど, やりなおし): the answer under way drops its remaining steps.
     void take_over();
+
+    // Plays the cue through the services' player, unless the sound is switched off.
+    void play(Cue cue, PlayMode mode);
 
     // ちがうもんだい: the title screen opens and this screen closes.
     void back_to_title();

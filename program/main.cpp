@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/cues.h"
 #include "app/foldercheck.h"
 #include "app/screenops.h"
 #include "app/startup.h"
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
     }
     // what the exercises work with, for the run: ends, with the history writing what still waits, before the application
     ClockSeededRandom random;
-    DrillServices services{&random, &system_drill_clock(), nullptr};
+    DrillServices services{&random, &system_drill_clock(), nullptr, &program_cue_player()};
     register_all_screens(services, data.folder, account_spool_folder(), folder_state, folder_check);
     start_program();
     tell_folder_problem(data.folder, folder_state);

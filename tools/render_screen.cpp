@@ -13,6 +13,7 @@
 // save dialogs answer (an export chosen by click=).
 #include "app/appstate.h"
 #include "app/catalogue.h"
+#include "app/cues.h"
 #include "app/drill.h"
 #include "app/filechooser.h"
 #include "look/fonts.h"
@@ -170,7 +171,7 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown option ") + option);
     }
 
-    DrillServices services{&random, &system_drill_clock(), nullptr};
+    DrillServices services{&random, &system_drill_clock(), nullptr, &program_cue_player()};
     register_all_screens(services, choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
     const DrillStart drill = drill_of_entry(index, learner);
     Handoff handoff;

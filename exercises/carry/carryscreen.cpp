@@ -11,7 +11,6 @@
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/cues.h"
 #include "exercises/carry/carrytexts.h"
 
 #include <QAction>
@@ -254,7 +253,7 @@ bool frmtasu3::answer_right(const ColouredText &praise)
     colour_label(lblkotae, colour(CarryEngine::red));
     show_coloured(lbltokuten, praise);
     lbltokuten->show();
-    play_cue(Cue::correct, PlayMode::async);
+    play(Cue::correct, PlayMode::async);
     if (!answer_pause(1))
         return false;
     lbltokuten->hide();
@@ -265,7 +264,7 @@ void frmtasu3::answer_wrong()
 {
     show_answer(carry_texts::wrong_mark());
     colour_label(lblkotae, QColor::fromRgb(wrong_magenta));
-    play_cue(Cue::wrong, PlayMode::wait);
+    play(Cue::wrong, PlayMode::wait);
     if (ask_yes_no(this, carry_texts::hint_question(), carry_texts::hint_question_title()))
         show_hint();
 }
@@ -289,7 +288,7 @@ void frmtasu3::judge_hint()
     if (!answer_pause(1))
         return;
     if (engine_.judge_hint(clicked_)) {
-        play_cue(Cue::correct, PlayMode::async);
+        play(Cue::correct, PlayMode::async);
         show_coloured(lblsetumei, CarryEngine::hint_right_explanation());
         // Seen for a moment before the panel closes.
         if (!answer_pause(1))
@@ -298,7 +297,7 @@ void frmtasu3::judge_hint()
         return;
     }
     show_coloured(lblsetumei, engine_.hint_wrong_explanation());
-    play_cue(Cue::wrong, PlayMode::wait);
+    play(Cue::wrong, PlayMode::wait);
     message_ok(this, carry_texts::hint_wrong(), carry_texts::hint_wrong_title());
     if (is_closed())
         return;

@@ -8,7 +8,6 @@
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/cues.h"
 #include "exercises/counting/countingtexts.h"
 
 #include <QFrame>
@@ -212,7 +211,7 @@ void frmren1::show_mark(bool right)
 {
     colour_label(lblkotae, right ? right_colour : wrong_colour);
     lblkotae->setText(right ? counting_texts::right_mark() : counting_texts::wrong_mark());
-    play_cue(right ? Cue::correct : Cue::wrong, PlayMode::async);
+    play(right ? Cue::correct : Cue::wrong, PlayMode::async);
 }
 
 void frmren1::change_problem(Difficulty difficulty, PictureGroup group)

@@ -9,7 +9,6 @@
 #include "look/picturebox.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/cues.h"
 #include "exercises/pairs/pairstexts.h"
 
 #include <QKeyEvent>
@@ -319,11 +318,11 @@ void frmikutu::check()
         end_judging();
         return;
     case PairsEngine::Check::both_right:
-        play_cue(Cue::correct, PlayMode::async);
+        play(Cue::correct, PlayMode::async);
         show_feedback(true);
         break;
     case PairsEngine::Check::not_right:
-        play_cue(Cue::wrong, PlayMode::async);
+        play(Cue::wrong, PlayMode::async);
         show_feedback(false);
         break;
     }

@@ -10,7 +10,6 @@
 #include "kit/randomsource.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/cues.h"
 #include "exercises/to100/to100texts.h"
 
 #include <QKeyEvent>
@@ -266,11 +265,11 @@ void frm1nentasu2::judge_answer()
     if (right) {
         lblyattane->setText(engine_.praise_line());
         colour_label(lblyattane, red);
-        play_cue(Cue::correct, PlayMode::async);
+        play(Cue::correct, PlayMode::async);
     } else {
         lblyattane->setText(engine_.correction_line());
         colour_label(lblyattane, dark_green);
-        play_cue(Cue::wrong, PlayMode::wait);  // the line is still hidden while the cue plays
+        play(Cue::wrong, PlayMode::wait);  // the line is still hidden while the cue plays
     }
     fit_font(lblyattane, feedback_points_, lblyattane_limits_.first, lblyattane_limits_.second);
     lblyattane->show();

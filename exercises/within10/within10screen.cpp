@@ -9,7 +9,6 @@
 #include "look/picturebox.h"
 #include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "app/cues.h"
 #include "look/spacewraplabel.h"
 #include "exercises/within10/within10texts.h"
 
@@ -263,7 +262,7 @@ void frm1nentasu::answer(int digit)
 
 void frm1nentasu::answer_right()
 {
-    play_cue(Cue::correct, PlayMode::async);
+    play(Cue::correct, PlayMode::async);
     pic1->hide();
     imgyattane[static_cast<std::size_t>(engine_.draw_praise_picture())]->show();
     lblten->setText(QString::number(engine_.counter().points()));
@@ -271,7 +270,7 @@ void frm1nentasu::answer_right()
 
 void frm1nentasu::answer_wrong()
 {
-    play_cue(Cue::wrong, PlayMode::wait);
+    play(Cue::wrong, PlayMode::wait);
     lblyattane->setText(Within10Engine::wrong_message(engine_.answer()));
     QPalette colours = lblyattane->palette();
     colours.setColor(QPalette::Window, Qt::white);

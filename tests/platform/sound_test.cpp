@@ -1,3 +1,4 @@
+#include "app/cues.h"
 #include "app/appstate.h"
 #include "platform/cueplayer.h"
 #include "platform/wavfile.h"
@@ -222,7 +223,6 @@ class SoundTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup();
 
     void muted_plays_nothing_data();
     void muted_plays_nothing();
@@ -258,13 +258,7 @@ void SoundTest::initTestCase()
 void SoundTest::init()
 {
     app_state() = AppState{};
-    set_cue_player(nullptr);
     cue_folder_ = QCoreApplication::applicationDirPath();
-}
-
-void SoundTest::cleanup()
-{
-    set_cue_player(nullptr);
 }
 
 void SoundTest::muted_plays_nothing_data()
@@ -277,30 +271,31 @@ void SoundTest::muted_plays_nothing_data()
 void SoundTest::muted_plays_nothing()
 {
     QFETCH(int, sound_off);
-    const RecordingPlayer recorder;
+    RecordingPlayer recorder;
     app_state().sound_off = qint16(sound_off);
     for (Cue cue : {Cue::correct, Cue::wrong})
         for (PlayMode mode : {PlayMode::async, PlayMode::wait})
-            play_cue(cue, mode);
+            play_cue(recorder, cue, mode);
+    prepare_cues(recorder);
     QVERIFY(recorder.calls.isEmpty());
 }
 
 void SoundTest::play_cue_hands_cue_and_mode_to_the_player()
 {
     {
-        const RecordingPlayer recorder;
-        play_cue(Cue::correct, PlayMode::async);
-        play_cue(Cue::wrong, PlayMode::wait);
-        play_cue(Cue::wrong, PlayMode::async);
+        RecordingPlayer recorder;
+        play_cue(recorder, Cue::correct, PlayMode::async);
+        play_cue(recorder, Cue::wrong, PlayMode::wait);
+        play_cue(recorder, Cue::wrong, PlayMode::async);
         const QList<std::pair<Cue, PlayMode>> expected{
             {Cue::correct, PlayMode::async}, {Cue::wrong, PlayMode::wait}, {Cue::wrong, PlayMode::async}};
         QList<std::pair<Cue, PlayMode>> calls;
         for (const RecordingPlayer::Call &call : recorder.calls)
             calls.append({call.cue, call.mode});
         QCOMPARE(calls, expected);
-        QCOMPARE(&cue_player(), &recorder);
+        QCOMPARE(test_services().cues, &recorder);
     }
-    QVERIFY(dynamic_cast<WavCuePlayer *>(&cue_player()));
+    QCOMPARE(test_services().cues, &program_cue_player());
 }
 
 void SoundTest::cues_are_read_from_the_cue_folder()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/cues.h"
+#include "platform/cueplayer.h"
+#include "support/testservices.h"
 
 #include <QList>
 
 #include <functional>
 
-// Stands in for the real cue player while it lives: notes every cue, and can look at the screens meanwhile.
+// Stands in for the program's cue player while it lives: notes every cue, and can look at the screens meanwhile.
 class RecordingPlayer final : public CuePlayer
 {
 public:
@@ -16,8 +17,8 @@ public:
         PlayMode mode;
     };
 
-    RecordingPlayer() { set_cue_player(this); }
-    ~RecordingPlayer() override { set_cue_player(nullptr); }
+    RecordingPlayer() { test_services().cues = this; }
+    ~RecordingPlayer() override { unrecord_cues(); }
     RecordingPlayer(const RecordingPlayer &) = delete;
     RecordingPlayer &operator=(const RecordingPlayer &) = delete;
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/testservices.h"
 
+#include "app/cues.h"
 #include "kit/drillclock.h"
 #include "kit/randomsource.h"
 #include "records/historywriter.h"
@@ -20,7 +21,7 @@ RandomSource &clock_seeded()
 
 DrillServices &test_services()
 {
-    static DrillServices services{&clock_seeded(), &system_drill_clock(), nullptr};
+    static DrillServices services{&clock_seeded(), &system_drill_clock(), nullptr, &program_cue_player()};
     static bool let_go_at_the_end = false;
     if (!let_go_at_the_end && QCoreApplication::instance()) {
         // a writer's thread and lock waits end while the event loop's objects still stand
@@ -38,4 +39,9 @@ void unscript_draws()
 void unscript_clock()
 {
     test_services().clock = &system_drill_clock();
+}
+
+void unrecord_cues()
+{
+    test_services().cues = &program_cue_player();
 }

@@ -52,8 +52,8 @@ struct CueCall
 class RecordingPlayer final : public CuePlayer
 {
 public:
-    RecordingPlayer() { set_cue_player(this); }
-    ~RecordingPlayer() override { set_cue_player(nullptr); }
+    RecordingPlayer() { test_services().cues = this; }
+    ~RecordingPlayer() override { unrecord_cues(); }
     void play(Cue cue, PlayMode mode) override { calls.append({cue, mode}); }
     QList<CueCall> calls;
 };
