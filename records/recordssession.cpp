@@ -20,14 +20,6 @@ StoredDrill read_for_storing(RecordsFile file)
 
 } // namespace
 
-StoredDrill store_drill_result(RecordsFile file, const RecordRow &row)
-{
-    StoredDrill stored = read_for_storing(std::move(file));
-    stored.saved = stored.file.append(row);
-    stored.rows = stored.saved.rows;
-    return stored;
-}
-
 RecordsSession::RecordsSession(DataFolder folder, std::shared_ptr<Spool> spool)
     : folder_(std::move(folder)), spool_(std::move(spool))
 {

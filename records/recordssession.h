@@ -23,9 +23,6 @@ struct StoredDrill
     int lineage = 0;           // names the rows for RecordsSession::save and saved_later()
 };
 
-// Reads `file`, appends `row` and saves it with the merge rules, all without any screen.
-StoredDrill store_drill_result(RecordsFile file, const RecordRow &row);
-
 // A save that waited for the lock, as it ended.
 struct LaterSave
 {

@@ -70,8 +70,9 @@ QStringList names(const QList<RecordRow> &rows)
 
 QStringList numbered_names(int first, int last) { return names(numbered_rows(first, last)); }
 
-// The helper copy that the two-process test starts: `cycles` drills, each stored as the score screen stores it,
-// then named and saved again as OK does. Its data folder comes from `program_arguments` as the program's own
+// The helper copy that the two-process test starts: `cycles` drills, each read and appended to the file as the
+// score screen's store does (without its wait for a busy lock on a worker: this copy has no event loop, and the
+// file's own save waits for the lock), then named and saved again as OK does. Its data folder comes from `program_arguments` as the program's own
 // start-up takes it. Exit code 0 when every save succeeded.
 int run_copy(const QStringList &program_arguments, const QString &tag, int cycles)
 {
@@ -80,12 +81,14 @@ int run_copy(const QStringList &program_arguments, const QString &tag, int cycle
         return 3;
     const DataFolder folder = choose_data_folder(line.data_folder).folder;
     for (int n = 1; n <= cycles; ++n) {
-        StoredDrill stored = store_drill_result(RecordsFile(folder, QString()),
-                                                drill_named(tag + QString::number(n)));
-        if (!stored.saved.file.ok)
+        RecordsFile file(folder, QString());
+        file.read();
+        const SaveResult appended = file.append(drill_named(tag + QString::number(n)));
+        if (!appended.file.ok)
             return 1;
-        stored.rows.last().name = tag + QString::number(n) + QLatin1Char('!');
-        if (!stored.file.save(stored.rows).file.ok)
+        QList<RecordRow> rows = appended.rows;
+        rows.last().name = tag + QString::number(n) + QLatin1Char('!');
+        if (!file.save(rows).file.ok)
             return 2;
     }
     return 0;

@@ -94,7 +94,8 @@ void RecordsSessionTest::what_is_handed_over()
     const QByteArray before = file_bytes(shared);
     const RecordRow row = result_row(QStringLiteral("ゆき"), QStringLiteral("ひきざん"), 40, QDate(2026, 12, 13));
 
-    const StoredDrill stored = store_drill_result(RecordsFile(folder_, QString()), row);
+    RecordsSession session(folder_);
+    const StoredDrill &stored = session.store(QString(), row);
     QCOMPARE(int(stored.rows.size()), rows);
     QCOMPARE(stored.newest_name_read, name_read);
     QCOMPARE(stored.rows.last() == row, appended);
