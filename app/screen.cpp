@@ -1,8 +1,8 @@
 #include "app/screen.h"
 
-#include "look/look.h"
 #include "app/pacer.h"
 #include "app/screenops.h"
+#include "look/look.h"
 
 #include <QAbstractButton>
 #include <QAction>

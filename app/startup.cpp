@@ -2,14 +2,14 @@
 
 #include "app/appstate.h"
 #include "app/cues.h"
-#include "look/fonts.h"
 #include "app/foldertexts.h"
-#include "look/look.h"
 #include "app/messagebox.h"
 #include "app/screen.h"
-#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "look/fonts.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 #include "platform/fontthread.h"
 #include "platform/process.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/datafolder.h"
 #include "app/foldercheck.h"
+#include "records/datafolder.h"
 
 #include <QString>
 

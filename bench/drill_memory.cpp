@@ -5,12 +5,12 @@
 // Real X windows show what a user's program keeps (window icons, for one, are only drawn there): run it
 // through bench/drill_memory.sh, which starts a virtual X display. Without any display it runs offscreen.
 #include "app/appstate.h"
-#include "look/fonts.h"
-#include "look/look.h"
-#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "exercises/within10/within10screen.h"
+#include "look/fonts.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"

@@ -7,11 +7,11 @@
 #include "records/historywriter.h"
 #include "records/recordssession.h"
 #include "screens/learners/frmsiyousya.h"
-#include "teacher/frmyousu.h"
 #include "screens/records/frmkekka.h"
 #include "screens/records/recordstexts.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "teacher/frmyousu.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/datafolder.h"
 #include "app/foldercheck.h"
 #include "kit/drillservices.h"
+#include "records/datafolder.h"
 
 #include <QString>
 

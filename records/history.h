@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/datafolder.h"
 #include "records/datafile.h"
+#include "records/datafolder.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,18 +2,18 @@
 
 #include "app/catalogue.h"
 #include "app/filechooser.h"
+#include "app/messagebox.h"
+#include "app/screenops.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "app/messagebox.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "teacher/teacherguard.h"
 #include "records/learnerlist.h"
 #include "teacher/classview.h"
 #include "teacher/progresspdf.h"
 #include "teacher/progresstexts.h"
 #include "teacher/pupilview.h"
+#include "teacher/teacherguard.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/datafolder.h"
 #include "app/handoff.h"
 #include "app/screen.h"
+#include "records/datafolder.h"
 #include "records/progress.h"
 
 class ClassView;

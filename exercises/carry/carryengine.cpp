@@ -1,7 +1,7 @@
 #include "exercises/carry/carryengine.h"
 
-#include "kit/randomsource.h"
 #include "exercises/carry/carrytexts.h"
+#include "kit/randomsource.h"
 
 AnswerColourCycle &run_answer_colours()
 {

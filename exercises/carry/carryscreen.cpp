@@ -1,17 +1,17 @@
 #include "exercises/carry/carryscreen.h"
 
-#include "kit/exercisemenu.h"
 #include "app/catalogue.h"
+#include "app/messagebox.h"
+#include "app/screenops.h"
+#include "exercises/carry/carrytexts.h"
+#include "kit/exercisemenu.h"
 #include "look/design.h"
-#include "look/outlinedtext.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "app/messagebox.h"
+#include "look/outlinedtext.h"
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "exercises/carry/carrytexts.h"
 
 #include <QAction>
 #include <QFrame>

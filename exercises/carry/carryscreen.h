@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/exercisescreen.h"
 #include "exercises/carry/carryengine.h"
+#include "kit/exercisescreen.h"
 
 #include <array>
 

@@ -1,5 +1,7 @@
 #include "exercises/counting/countingscreen.h"
 
+#include "app/screenops.h"
+#include "exercises/counting/countingtexts.h"
 #include "kit/exercisemenu.h"
 #include "look/design.h"
 #include "look/fonts.h"
@@ -7,8 +9,6 @@
 #include "look/look.h"
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "exercises/counting/countingtexts.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/exercisescreen.h"
 #include "exercises/counting/countingengine.h"
+#include "kit/exercisescreen.h"
 
 #include <QSvgWidget>
 

@@ -1,7 +1,7 @@
 #include "exercises/pairs/pairsengine.h"
 
-#include "kit/randomsource.h"
 #include "exercises/pairs/pairstexts.h"
+#include "kit/randomsource.h"
 
 PairsEngine::PairsEngine(RandomSource &random) : random_(random) {}
 

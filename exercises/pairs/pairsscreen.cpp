@@ -1,15 +1,15 @@
 #include "exercises/pairs/pairsscreen.h"
 
+#include "app/messagebox.h"
+#include "app/screenops.h"
+#include "exercises/pairs/pairstexts.h"
 #include "kit/exercisemenu.h"
+#include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "app/messagebox.h"
-#include "look/design.h"
 #include "look/picturebox.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "exercises/pairs/pairstexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/exercisescreen.h"
 #include "exercises/pairs/pairsengine.h"
+#include "kit/exercisescreen.h"
 
 #include <QRect>
 

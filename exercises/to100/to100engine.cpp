@@ -1,7 +1,7 @@
 #include "exercises/to100/to100engine.h"
 
-#include "kit/randomsource.h"
 #include "exercises/to100/to100texts.h"
+#include "kit/randomsource.h"
 
 #include <charconv>
 #include <cmath>

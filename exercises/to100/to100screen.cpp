@@ -1,16 +1,16 @@
 #include "exercises/to100/to100screen.h"
 
+#include "app/messagebox.h"
+#include "app/screenops.h"
+#include "exercises/to100/to100texts.h"
 #include "kit/exercisemenu.h"
+#include "kit/randomsource.h"
 #include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "app/messagebox.h"
 #include "look/picturearea.h"
-#include "kit/randomsource.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "exercises/to100/to100texts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/exercisescreen.h"
 #include "exercises/to100/to100engine.h"
+#include "kit/exercisescreen.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "exercises/within10/within10engine.h"
 
-#include "look/layout.h"
-#include "kit/randomsource.h"
 #include "exercises/within10/within10texts.h"
+#include "kit/randomsource.h"
+#include "look/layout.h"
 
 namespace {
 

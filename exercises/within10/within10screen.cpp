@@ -1,16 +1,16 @@
 #include "exercises/within10/within10screen.h"
 
+#include "app/screenops.h"
+#include "exercises/within10/within10texts.h"
 #include "kit/exercisemenu.h"
 #include "look/design.h"
-#include "look/outlinedtext.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
+#include "look/outlinedtext.h"
 #include "look/picturebox.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
 #include "look/spacewraplabel.h"
-#include "exercises/within10/within10texts.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/exercisescreen.h"
 #include "exercises/within10/within10engine.h"
+#include "kit/exercisescreen.h"
 
 #include <array>
 

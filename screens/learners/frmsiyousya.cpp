@@ -1,13 +1,13 @@
 #include "screens/learners/frmsiyousya.h"
 
+#include "app/messagebox.h"
+#include "app/screenops.h"
 #include "look/fonts.h"
 #include "look/look.h"
-#include "app/messagebox.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "teacher/teacherguard.h"
 #include "screens/learners/classlistimport.h"
 #include "screens/learners/learnerstexts.h"
+#include "teacher/teacherguard.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,16 +1,16 @@
 #include "screens/records/frmkekka.h"
 
 #include "app/appstate.h"
+#include "app/messagebox.h"
+#include "app/screenops.h"
 #include "look/fonts.h"
 #include "look/look.h"
-#include "app/messagebox.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
+#include "records/recordssession.h"
+#include "screens/records/recordstexts.h"
 #include "teacher/teacherguard.h"
 #include "teacher/teacherpin.h"
 #include "teacher/teachertexts.h"
-#include "records/recordssession.h"
-#include "screens/records/recordstexts.h"
 
 #include <QAction>
 #include <QDir>

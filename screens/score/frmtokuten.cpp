@@ -2,12 +2,12 @@
 
 #include "app/appstate.h"
 #include "app/drill.h"
+#include "app/screenops.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "look/screenlayout.h"
-#include "app/screenops.h"
 #include "look/picturearea.h"
+#include "look/screenlayout.h"
 #include "records/recordssession.h"
 #include "screens/score/scoretexts.h"
 

@@ -2,18 +2,18 @@
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
-#include "look/design.h"
 #include "app/drill.h"
+#include "app/messagebox.h"
+#include "app/screenops.h"
+#include "app/settings.h"
+#include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
-#include "app/messagebox.h"
-#include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "app/settings.h"
-#include "teacher/teacherguard.h"
 #include "look/preparedpicture.h"
+#include "look/screenlayout.h"
 #include "screens/title/titletexts.h"
+#include "teacher/teacherguard.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -7,12 +7,12 @@
 // Usage: frame_test [--openbox | --late-frame] [QtTest options]. Without Xvfb (or openbox) the tests report
 // themselves skipped.
 #include "app/appstate.h"
-#include "look/layout.h"
-#include "look/screenlayout.h"
-#include "platform/x11frame.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "exercises/within10/within10screen.h"
+#include "look/layout.h"
+#include "look/screenlayout.h"
+#include "platform/x11frame.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
-#include "records/datafolder.h"
 #include "app/foldercheck.h"
 #include "app/startup.h"
+#include "records/datafolder.h"
 #include "support/readonlyfolder.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "app/cues.h"
 #include "app/appstate.h"
+#include "app/cues.h"
 #include "platform/cueplayer.h"
 #include "platform/wavfile.h"
 #include "support/files.h"

@@ -1,11 +1,11 @@
 #include "app/appstate.h"
 #include "app/screenops.h"
 #include "app/settings.h"
-#include "teacher/teacherpin.h"
 #include "screens/learners/frmsiyousya.h"
 #include "support/learnerfiles.h"
 #include "support/pinrecords.h"
 #include "support/screentest.h"
+#include "teacher/teacherpin.h"
 
 #include <QAction>
 #include <QDir>

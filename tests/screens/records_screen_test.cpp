@@ -5,6 +5,7 @@
 #include "exercises/counting/countingscreen.h"
 #include "records/cp932.h"
 #include "records/recordsfile.h"
+#include "records/recordsfixtures.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
 #include "screens/records/frmkekka.h"
@@ -12,7 +13,6 @@
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"
-#include "records/recordsfixtures.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/appstate.h"
-#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "exercises/to100/to100screen.h"
+#include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/screentest.h"

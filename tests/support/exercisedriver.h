@@ -2,8 +2,8 @@
 
 #include "app/screen.h"
 #include "support/recordingplayer.h"
-#include "support/scriptedrandom.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QList>
 #include <QPointer>

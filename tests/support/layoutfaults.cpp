@@ -1,8 +1,8 @@
 #include "support/layoutfaults.h"
 
-#include "look/screenlayout.h"
 #include "look/picturearea.h"
 #include "look/picturebox.h"
+#include "look/screenlayout.h"
 #include "look/spacewraplabel.h"
 
 #include <QAbstractButton>

@@ -3,11 +3,11 @@
 
 #include "app/appstate.h"
 #include "app/filechooser.h"
-#include "look/look.h"
-#include "look/screenlayout.h"
 #include "app/screenops.h"
 #include "app/startup.h"
 #include "kit/settleguard.h"
+#include "look/look.h"
+#include "look/screenlayout.h"
 #include "program/screenregistry.h"
 #include "screens/title/frmhyosi.h"
 

@@ -2,13 +2,13 @@
 
 #include "app/catalogue.h"
 #include "app/drill.h"
-#include "app/handoff.h"
 #include "app/filechooser.h"
+#include "app/handoff.h"
 #include "app/messagebox.h"
-#include "teacher/pindialog.h"
 #include "app/screen.h"
 #include "app/screenops.h"
 #include "support/fastpacer.h"
+#include "teacher/pindialog.h"
 
 #include <QList>
 #include <QStringList>

@@ -5,9 +5,6 @@
 #include "look/screenlayout.h"
 #include "records/history.h"
 #include "records/progress.h"
-#include "teacher/classview.h"
-#include "teacher/frmyousu.h"
-#include "teacher/pupilview.h"
 #include "screens/records/frmkekka.h"
 #include "screens/title/frmhyosi.h"
 #include "support/chartof.h"
@@ -16,6 +13,9 @@
 #include "support/learnerfiles.h"
 #include "support/pdftext.h"
 #include "support/screentest.h"
+#include "teacher/classview.h"
+#include "teacher/frmyousu.h"
+#include "teacher/pupilview.h"
 
 #include <QAction>
 #include <QChart>

@@ -1,13 +1,13 @@
 // The progress screen's two sides and the parents' page, fed with progress values made here.
 #include "look/fonts.h"
+#include "support/chartof.h"
+#include "support/pdftext.h"
+#include "support/screentest.h"
 #include "teacher/chartloader.h"
 #include "teacher/classview.h"
 #include "teacher/pointscharts.h"
 #include "teacher/progresspdf.h"
 #include "teacher/pupilview.h"
-#include "support/chartof.h"
-#include "support/pdftext.h"
-#include "support/screentest.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,9 +1,9 @@
 #include "app/appstate.h"
 #include "app/settings.h"
-#include "teacher/teacherpin.h"
-#include "support/filesizelimit.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/pinrecords.h"
+#include "teacher/teacherpin.h"
 
 #include <QRegularExpression>
 #include <QSettings>

@@ -1,13 +1,13 @@
 #include "app/appstate.h"
-#include "app/messagebox.h"
-#include "look/screenlayout.h"
-#include "app/screenops.h"
 #include "app/cues.h"
+#include "app/messagebox.h"
+#include "app/screenops.h"
 #include "exercises/carry/carryscreen.h"
+#include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
 #include "support/contrast.h"
-#include "support/scriptedrandom.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QAction>
 #include <QApplication>

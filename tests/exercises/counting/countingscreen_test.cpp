@@ -1,14 +1,14 @@
 #include "app/appstate.h"
-#include "look/screenlayout.h"
 #include "app/screenops.h"
-#include "platform/cueplayer.h"
 #include "exercises/counting/countingscreen.h"
+#include "look/screenlayout.h"
+#include "platform/cueplayer.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/copypictures.h"
 #include "support/recordingplayer.h"
-#include "support/scriptedrandom.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "app/appstate.h"
-#include "look/picturebox.h"
 #include "app/screenops.h"
-#include "platform/cueplayer.h"
 #include "exercises/pairs/pairsscreen.h"
+#include "look/picturebox.h"
+#include "platform/cueplayer.h"
 #include "screens/score/frmtokuten.h"
 #include "support/copypictures.h"
-#include "support/recordingplayer.h"
-#include "support/scriptedrandom.h"
 #include "support/layoutfaults.h"
+#include "support/recordingplayer.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "app/appstate.h"
-#include "kit/randomsource.h"
 #include "app/screenops.h"
-#include "platform/cueplayer.h"
 #include "exercises/to100/to100screen.h"
+#include "kit/randomsource.h"
+#include "platform/cueplayer.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/recordingplayer.h"
-#include "support/scriptedrandom.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QAction>
 #include <QApplication>

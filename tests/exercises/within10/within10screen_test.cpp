@@ -1,16 +1,16 @@
 #include "app/appstate.h"
+#include "app/screenops.h"
+#include "exercises/within10/within10screen.h"
 #include "kit/randomsource.h"
 #include "look/screenlayout.h"
-#include "app/screenops.h"
-#include "platform/cueplayer.h"
 #include "look/spacewraplabel.h"
-#include "exercises/within10/within10screen.h"
+#include "platform/cueplayer.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
 #include "support/contrast.h"
 #include "support/recordingplayer.h"
-#include "support/scriptedrandom.h"
 #include "support/screentest.h"
+#include "support/scriptedrandom.h"
 
 #include <QAction>
 #include <QApplication>
