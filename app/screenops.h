@@ -25,8 +25,8 @@ public:
 
     void register_screen(ScreenName name, Factory factory);
 
-    // Creates the screen (its constructor runs the load actions) unless loaded, then shows it and brings it to the front.
-    // The handoff goes to a screen that is made now; a loaded screen keeps what it was made with.
+    // Creates the screen (its constructor runs the load actions) unless loaded, then shows it and brings it to the
+    // front. The handoff goes to a screen that is made now; a loaded screen keeps what it was made with.
     Screen *open(ScreenName name, const Handoff &handoff = {});
     // As open; returns when the screen is hidden or closed. Other screens take no input meanwhile.
     void open_modal(ScreenName name, const Handoff &handoff = {});

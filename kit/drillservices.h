@@ -10,8 +10,8 @@ class HistoryWriter;
 class RandomSource;
 
 // What every exercise screen works with besides its drill: the source it draws its problems from, the clock its
-// answers are timed by, the history they go to, and the player of its cues. Made once in main and handed to the exercises as they are
-// registered; tools and tests make their own with scripted parts.
+// answers are timed by, the history they go to, and the player of its cues. Made once in main and handed to the
+// exercises as they are registered; tools and tests make their own with scripted parts.
 struct DrillServices
 {
     RandomSource *random = nullptr;

@@ -14,7 +14,8 @@ enum class PlayMode { async, wait };
 // "seikai.wav" or "matigai.wav": the cue's file name in the folder of the cue files.
 QString cue_file_name(Cue cue);
 
-// Plays cues. The exercises never talk to one directly: they play through the exercise kit, which heeds the sound switch.
+// Plays cues. The exercises never talk to one directly: they play through the exercise kit, which heeds the
+// sound switch.
 // async returns at once and the cue plays on; wait returns once it has ended and processes no event meanwhile.
 class CuePlayer
 {

@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
         // what a copy that died while writing left behind, before any screen reads the files
         LearnerList::tidy_files(data.folder);
     }
-    // what the exercises work with, for the run: ends, with the history writing what still waits, before the application
+    // what the exercises work with, for the run; it ends, its history writing what still waits, before the
+    // application does
     ClockSeededRandom random;
     DrillServices services{&random, &system_drill_clock(), nullptr, &program_cue_player()};
     register_all_screens(services, data.folder, account_spool_folder(), folder_state, folder_check);

@@ -42,15 +42,20 @@ void register_all_screens(DrillServices &services, const DataFolder &data, const
             writer->merge_spool_soon();
     });
     // a pupil comes back to the title screen after each drill: a folder mended meanwhile loses its note there
-    ops.register_screen(ScreenName::title, [check, known = std::optional<FolderState>(at_start)](const Handoff &) mutable {
+    ops.register_screen(ScreenName::title, [check, known = std::optional<FolderState>(at_start)](
+                                               const Handoff &) mutable {
         const FolderState state = known ? *known : check->check();
         known.reset();
         return new frmhyosi(state);
     });
-    ops.register_screen(ScreenName::score, [records](const Handoff &handoff) { return new frmtokuten(records, handoff); });
-    ops.register_screen(ScreenName::records, [records](const Handoff &handoff) { return new frmkekka(records, handoff); });
-    ops.register_screen(ScreenName::learners, [data](const Handoff &handoff) { return new frmsiyousya(data, handoff); });
-    ops.register_screen(ScreenName::progress, [data](const Handoff &handoff) { return new frmyousu(data, handoff); });
+    ops.register_screen(ScreenName::score,
+                        [records](const Handoff &handoff) { return new frmtokuten(records, handoff); });
+    ops.register_screen(ScreenName::records,
+                        [records](const Handoff &handoff) { return new frmkekka(records, handoff); });
+    ops.register_screen(ScreenName::learners,
+                        [data](const Handoff &handoff) { return new frmsiyousya(data, handoff); });
+    ops.register_screen(ScreenName::progress,
+                        [data](const Handoff &handoff) { return new frmyousu(data, handoff); });
     register_exercises(services);
 }
 

@@ -69,7 +69,8 @@ void frmtokuten::make_controls()
         leave();
     });
     connect(Command3, &QPushButton::clicked, this, [] { screens().end_program(); });
-    connect(cmdkekka, &QPushButton::clicked, this, [this] { screens().open_modal(ScreenName::records, for_records()); });
+    connect(cmdkekka, &QPushButton::clicked, this,
+            [this] { screens().open_modal(ScreenName::records, for_records()); });
 }
 
 void frmtokuten::store_result()

@@ -460,7 +460,8 @@ void ContractTest::opening_press_answers_nothing()
     const QPointer<Screen> first = started.screen;
     Screen *opener_screen = nullptr;
     if (from_score) {
-        end_drill(first->screen_name(), {static_cast<ExerciseScreen *>(first.data())->drill(), 0});  // as the tenth answer ends it
+        // as the tenth answer ends it
+        end_drill(first->screen_name(), {static_cast<ExerciseScreen *>(first.data())->drill(), 0});
         opener_screen = screens().loaded(ScreenName::score);
     } else {
         auto *item = first->findChild<QAction *>(QLatin1String(started.driver.back_item));
