@@ -239,15 +239,24 @@ int main(int argc, char *argv[])
                 }
             }
         });
+    // a click may close the screen (決定 on the learner screen): the picture is then of what the program shows
+    // next, or there is none
+    const QPointer<Screen> shown(screen);
     QPixmap shot;
     QEventLoop settle;
     QTimer::singleShot(wait_ms, &settle, [&] {
-        shot = whole_display ? grab_display(screen) : screen->grab();
+        if (!shown || shown->is_closed())
+            screen = screens().loaded(ScreenName::title);
+        if (screen) {
+            shot = whole_display ? grab_display(screen) : screen->grab();
+            if (whole_display)
+                close_dialogs(screen);
+        }
         settle.quit();
-        if (whole_display)
-            close_dialogs(screen);
     });
     settle.exec();
+    if (!screen)
+        return fail(QStringLiteral("the screen closed before its picture was taken, and no other screen is open"));
     // Under a real window system, say where the window ended up, to check that it fills the display.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QTextStream(stderr) << "frame " << screen->frameGeometry().x() << ',' << screen->frameGeometry().y() << ' '
