@@ -26,6 +26,7 @@ constexpr int adding_entry = 6;  // the catalogue entry with the snow-crystal lo
 const QColor black(0, 0, 0);
 const QColor red(0xFF, 0, 0);
 const QColor dark_green(0, 0x80, 0);
+const QColor struck_grey(0x70, 0x70, 0x70);  // 4.9:1 on white: still read, but plainly not the answer
 
 constexpr int frame_border = 50;  // design units: how far the background pictures' borders reach in
 
@@ -190,8 +191,8 @@ void frm1nentasu2::activate_actions()
 {
     const bool adding_look = drill().index == adding_entry;
     show_picture(adding_look ? snow_picture() : pencils_picture());
-    if (!adding_look)
-        colour_label(lblkotae, red);
+    answer_colour_ = adding_look ? black : red;
+    set_answer_look(false);
     lbltasu->setText(sign());
     new_problem();
     // As after every digit: Enter and the space bar judge from the start.
@@ -220,9 +221,30 @@ void frm1nentasu2::clear_answer()
 
 void frm1nentasu2::show_answer()
 {
+    set_answer_look(false);
     lblkotae->setText(engine_.answer_text());
     // A long answer shrinks to stay right of "=" and inside the window.
     fit_answer(lblkotae, answer_points_, lblha, client_.width());
+}
+
+void frm1nentasu2::show_answer_wrong()
+{
+    set_answer_look(true);
+}
+
+void frm1nentasu2::show_right_answer()
+{
+    set_answer_look(false);
+    lblkotae->setText(QString::number(engine_.right_answer()));
+    fit_answer(lblkotae, answer_points_, lblha, client_.width());
+}
+
+void frm1nentasu2::set_answer_look(bool wrong)
+{
+    QFont font = lblkotae->font();
+    font.setStrikeOut(wrong);
+    lblkotae->setFont(font);
+    colour_label(lblkotae, wrong ? struck_grey : answer_colour_);
 }
 
 bool frm1nentasu2::preview_key(QKeyEvent *event)
@@ -267,6 +289,7 @@ void frm1nentasu2::judge_answer()
         colour_label(lblyattane, red);
         play(Cue::correct, PlayMode::async);
     } else {
+        show_answer_wrong();
         lblyattane->setText(engine_.correction_line());
         colour_label(lblyattane, dark_green);
         play(Cue::wrong, PlayMode::wait);  // the line is still hidden while the cue plays
@@ -278,6 +301,13 @@ void frm1nentasu2::judge_answer()
             return;  // closed, or やりなおし took over meanwhile
     } else {
         message_ok(this, engine_.wrong_box_text(), to100_texts::wrong_title());
+        if (is_closed())
+            return;
+        // the box is closed: the sum stands right before the next problem comes
+        lblyattane->hide();
+        show_right_answer();
+        if (!answer_pause(correction_seconds))
+            return;
     }
     lblyattane->hide();
     next_problem();

@@ -19,6 +19,8 @@ class frm1nentasu2 : public ExerciseScreen
 public:
     static constexpr int digit_count = 10;
     static constexpr int praise_seconds = 1;
+    // How long the right answer stands in the pupil's place after the box of a wrong one.
+    static constexpr int correction_seconds = 1;
     static constexpr ScreenName name{"frm1nentasu2"};
 
     frm1nentasu2(const DrillStart &drill, const DrillServices &services);
@@ -57,6 +59,11 @@ private:
     void append_to_answer(QChar ch);
     void clear_answer();
     void show_answer();
+    // The pupil's wrong answer, struck through in grey: never read as a true sum.
+    void show_answer_wrong();
+    // The right answer in the pupil's place, in the answer's own colour.
+    void show_right_answer();
+    void set_answer_look(bool wrong);
     void next_problem();
     void restart();
     void show_picture(const QString &picture);
@@ -69,6 +76,7 @@ private:
     double answer_points_ = 0;    // the answer's size while it fits
     double feedback_points_ = 0;  // the feedback line's size while it fits
     std::pair<int, int> lblyattane_limits_;  // where the feedback line may reach, left and right
+    QColor answer_colour_{0, 0, 0};  // black in the adding look, red in the subtracting one
 };
 
 // Catalogue entries 100までのたしざん and 100までのひきざん and the screen frm1nentasu2.

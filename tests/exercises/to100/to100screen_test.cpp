@@ -173,7 +173,7 @@ void To100ScreenTest::whole_drill_by_keyboard_from_the_title()
     QVERIFY(score && score->isVisible());
     QCOMPARE(score->Label2->text(), QString::number(10 * right));
     QCOMPARE(score->outcome().right_answers, right);
-    QCOMPARE(env.pacer.pauses, QList<int>(right, 1));
+    QCOMPARE(env.pacer.pauses, QList<int>(10, 1));  // praise after a right answer, the right sum after a wrong one
     QCOMPARE(env.boxes.size(), wrong_boxes.size());
     for (int i = 0; i < env.boxes.size(); ++i) {
         QCOMPARE(env.boxes[i].text, wrong_boxes[i]);
@@ -335,7 +335,9 @@ void To100ScreenTest::too_large_answer_is_sent_back()
 }
 
 // Right: the praise line in red during the one-second pause, the cue not waited for. Wrong: the cue waited
-// for with the line still hidden, then the line in green beside the box. An empty answer to 20 − 20 is right.
+// for with the line still hidden, then the line in green beside the box, the pupil's answer struck through in
+// grey; once the box is closed the right answer stands in its place for a second, in the answer's own look, so
+// that no wrong sum is left standing. An empty answer to 20 − 20 is right.
 void To100ScreenTest::feedback_of_right_and_wrong_answers()
 {
     ScreenTestEnv env;
@@ -364,15 +366,37 @@ void To100ScreenTest::feedback_of_right_and_wrong_answers()
     QString line;
     QColor colour;
     QString box;
+    QString answer_in_box;
+    bool struck_in_box = false;
+    QColor answer_colour_in_box;
     set_message_responder([&](const MessageRequest &request) {
         line = screen->lblyattane->isVisible() ? screen->lblyattane->text() : QString();
         colour = screen->lblyattane->palette().color(QPalette::WindowText);
         box = request.text;
+        answer_in_box = screen->lblkotae->text();
+        struck_in_box = screen->lblkotae->font().strikeOut();
+        answer_colour_in_box = screen->lblkotae->palette().color(QPalette::WindowText);
         return MessageAnswer::ok;
     });
+    QString answer_after_box;
+    bool struck_after_box = true;
+    QColor answer_colour_after_box;
+    env.pacer.during = [&](int) {
+        answer_after_box = screen->lblkotae->text();
+        struck_after_box = screen->lblkotae->font().strikeOut();
+        answer_colour_after_box = screen->lblkotae->palette().color(QPalette::WindowText);
+        QVERIFY(!screen->lblyattane->isVisible());
+    };
     type(QStringLiteral("8"));
     random.add(minus_draws({33, 30}));
     press_key(Qt::Key_Return);
+    env.pacer.during = nullptr;
+    QCOMPARE(answer_in_box, QStringLiteral("8"));
+    QVERIFY(struck_in_box);
+    QCOMPARE(answer_colour_in_box, QColor(0x70, 0x70, 0x70));
+    QCOMPARE(answer_after_box, QStringLiteral("7"));
+    QVERIFY(!struck_after_box);
+    QCOMPARE(answer_colour_after_box, QColor(0xFF, 0, 0));  // the subtracting look's answer colour
     QVERIFY(!shown_during_cue);
     QCOMPARE(player.calls.size(), 2);
     QCOMPARE(player.calls[1].cue, Cue::wrong);
@@ -383,7 +407,9 @@ void To100ScreenTest::feedback_of_right_and_wrong_answers()
     QVERIFY(!screen->lblyattane->isVisible());
     QCOMPARE(screen->lblkai->text(), QStringLiteral("3"));
     QCOMPARE(screen->engine().counter().right_answers(), 1);
-    QCOMPARE(env.pacer.pauses, QList<int>{1});
+    QCOMPARE(env.pacer.pauses, (QList<int>{1, 1}));
+    QVERIFY(!screen->lblkotae->font().strikeOut());  // the next problem's answer in its own look
+    QCOMPARE(screen->lblkotae->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
 }
 
 void To100ScreenTest::again_during_praise_drops_the_paused_steps()
