@@ -6,6 +6,7 @@
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
+#include "look/outlinedtext.h"
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
 #include "records/recordssession.h"
@@ -35,7 +36,10 @@ void frmtokuten::make_controls()
     Command3 = named(new QPushButton(score_texts::finish(), area), QStringLiteral("Command3"));
     Command2 = named(new QPushButton(score_texts::other_exercise(), area), QStringLiteral("Command2"));
     Command1 = named(new QPushButton(score_texts::again(), area), QStringLiteral("Command1"));
-    Label3 = named(new QLabel(area), QStringLiteral("Label3"));
+    // "てん" in its light green keeps its colour with a dark rim: green on white alone reads at 1.4:1
+    auto *points_word = new OutlinedLabel(area);
+    points_word->set_background(window_colour());
+    Label3 = named(points_word, QStringLiteral("Label3"));
     Label2 = named(new QLabel(area), QStringLiteral("Label2"));
     Label1 = named(new QLabel(area), QStringLiteral("Label1"));
 
@@ -116,7 +120,8 @@ void frmtokuten::place_controls()
     place_fractional(cmdkekka, w - 2 * u, 3.75 * u, 2 * u, 0.25 * u);
     place_fractional(Command2, Command1->x(), 4.25 * u, 2 * u, 0.25 * u);
     place_fractional(Command3, Command1->x(), 4.5 * u, 2 * u, 0.25 * u);
-    for (QPushButton *button : {Command1, Command2, Command3})
+    // せいせきを見る as large as the ways on beside it: a pupil reads it too
+    for (QPushButton *button : {cmdkekka, Command1, Command2, Command3})
         set_point_size(button, pupil_text_points(h));
     set_point_size(Label1, fifths_font(h, 60, 579));
     set_point_size(Label2, fifths_font(h, 120, 579));

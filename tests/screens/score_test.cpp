@@ -4,6 +4,7 @@
 #include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
+#include "support/contrast.h"
 #include "support/screentest.h"
 
 #include <QApplication>
@@ -61,6 +62,9 @@ void ScoreTest::points()
     QCOMPARE(score->windowTitle(), QStringLiteral("とくてん"));
     QCOMPARE(score->Label2->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     QVERIFY(score->Label2->font().bold());
+    // てん keeps its light green, and a dark rim makes it read on the white
+    QCOMPARE(score->Label3->palette().color(QPalette::WindowText), QColor(0, 0xFF, 0));
+    QVERIFY2(readable_share(shown_under(score->Label3), Qt::white) >= 0.1, "てん does not read");
 }
 
 void ScoreTest::heading_data()
@@ -176,7 +180,7 @@ void ScoreTest::geometry_at_reference_height()
     QCOMPARE(score->Label2->font().pointSize(), 117);
     QCOMPARE(score->Label3->font().pointSize(), 39);
     QCOMPARE(score->Command1->font().pointSize(), 14);
-    QCOMPARE(score->cmdkekka->font().pointSizeF(), 13.5);
+    QCOMPARE(score->cmdkekka->font().pointSize(), 14);  // as large as the ways on beside it, still bold
     QVERIFY(score->cmdkekka->font().bold());
     QVERIFY(!(score->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(score->windowFlags() & Qt::WindowMinimizeButtonHint));
