@@ -5,10 +5,12 @@
 #include "look/look.h"
 #include "look/screenlayout.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,9 +44,20 @@ QString break_between_phrases(const QString &text, const QFontMetrics &metrics, 
     return lines.join(QLatin1Char('\n'));
 }
 
+QPushButton *pupil_button(QDialog *box, const QString &name, const QString &text, int points, QColor colour)
+{
+    auto *button = named(new QPushButton(text, box), name);
+    button->setFont(gothic(points, true));
+    const QFontMetrics metrics(button->font());
+    button->setMinimumSize(4 * metrics.height(), metrics.height() * 3 / 2);
+    colour_button(button, colour);
+    return button;
+}
+
 // The pupil's box: QMessageBox keeps itself under 1000 pixels wide whatever its font, so a large text would stand
-// in a narrow column, cut anywhere.
-void show_pupil_box(QWidget *parent, const MessageRequest &request)
+// in a narrow column, cut anywhere. It is at least as wide as its title needs in the window manager's bar, beside
+// the bar's buttons: a child's box titled がんばれ must not read "が… れ".
+MessageAnswer show_pupil_box(QWidget *parent, const MessageRequest &request)
 {
     QDialog box(parent);
     box.setWindowTitle(request.title);
@@ -56,31 +69,53 @@ void show_pupil_box(QWidget *parent, const MessageRequest &request)
     text->setFont(font);
     text->setTextFormat(Qt::PlainText);
     text->setText(break_between_phrases(request.text, metrics, display_geometry().width() * 3 / 4));
-    auto *ok = named(new QPushButton(QStringLiteral("OK"), &box), QStringLiteral("cmdok"));
-    ok->setFont(gothic(request.points, true));
-    ok->setMinimumSize(4 * metrics.height(), metrics.height() * 3 / 2);
-    colour_button(ok, QColor(0x00, 0xFF, 0x00));
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
     auto *column = new QVBoxLayout(&box);
     const int room = metrics.height();
     column->setContentsMargins(room, room, room, room);
     column->setSpacing(room);
     column->addWidget(text);
-    column->addWidget(ok, 0, Qt::AlignCenter);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(room);
+    row->addStretch();
+    column->addLayout(row);
+    QPushButton *yes = nullptr;
+    if (request.buttons == MessageButtons::ok) {
+        QPushButton *ok = pupil_button(&box, QStringLiteral("cmdok"), QStringLiteral("OK"), request.points,
+                                       QColor(0x00, 0xFF, 0x00));
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        row->addWidget(ok);
+        row->addStretch();
+    } else {
+        yes = pupil_button(&box, QStringLiteral("cmdhai"), QStringLiteral("はい"), request.points,
+                           QColor(0x00, 0xFF, 0x00));
+        QPushButton *no = pupil_button(&box, QStringLiteral("cmdiie"), QStringLiteral("いいえ"), request.points,
+                                       QColor(0xFF, 0xFF, 0x00));
+        (request.default_answer == MessageAnswer::no ? no : yes)->setDefault(true);
+        (request.default_answer == MessageAnswer::no ? no : yes)->setFocus();
+        QObject::connect(yes, &QPushButton::clicked, &box, &QDialog::accept);
+        QObject::connect(no, &QPushButton::clicked, &box, &QDialog::reject);  // as Esc and the close box
+        row->addWidget(yes);
+        row->addWidget(no);
+        row->addStretch();
+    }
+    // the window manager's bar: the title in the desktop's font, and room for its buttons and icon
+    const QFontMetrics bar(QApplication::font());
+    text->setMinimumWidth(bar.horizontalAdvance(request.title) * 3 / 2 + 8 * bar.height() - 2 * room);
     column->setSizeConstraint(QLayout::SetFixedSize);
     place_over(&box, parent);
-    box.exec();
+    const bool accepted = box.exec() == QDialog::Accepted;
+    if (request.buttons == MessageButtons::ok)
+        return MessageAnswer::ok;
+    return accepted ? MessageAnswer::yes : MessageAnswer::no;
 }
 
 MessageAnswer show_box(QWidget *parent, const MessageRequest &request)
 {
     if (responder())
         return responder()(request);
-    if (request.points > 0) {
-        show_pupil_box(parent, request);
-        return MessageAnswer::ok;
-    }
+    if (request.points > 0)
+        return show_pupil_box(parent, request);
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
     QString text = request.text;
@@ -114,6 +149,12 @@ void message_for_pupil(QWidget *parent, const QString &text, const QString &titl
     // the display's height, not a client area's: at least the size of any screen's button texts
     show_box(parent, {text, title, MessageButtons::ok, MessageAnswer::ok,
                       pupil_text_points(display_geometry().height())});
+}
+
+bool ask_pupil(QWidget *parent, const QString &text, const QString &title)
+{
+    return show_box(parent, {text, title, MessageButtons::yes_no, MessageAnswer::yes,
+                             pupil_text_points(display_geometry().height())}) == MessageAnswer::yes;
 }
 
 bool ask_yes_no(QWidget *parent, const QString &text, const QString &title)

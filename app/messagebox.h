@@ -24,6 +24,8 @@ void message_ok(QWidget *parent, const QString &text, const QString &title);
 // A box a pupil may meet, in hiragana: its text as large as the screens' buttons on this display (the desktop's
 // size is made for adults and is tiny on a large display).
 void message_for_pupil(QWidget *parent, const QString &text, const QString &title);
+// A question a pupil may meet, at a pupil's size as message_for_pupil: true on はい; Enter is はい, Esc いいえ.
+bool ask_pupil(QWidget *parent, const QString &text, const QString &title);
 bool ask_yes_no(QWidget *parent, const QString &text, const QString &title);  // true on はい; Enter is はい
 // For a question whose はい destroys data: Enter and Esc both answer いいえ. True on はい.
 bool ask_before_destroying(QWidget *parent, const QString &text, const QString &title);

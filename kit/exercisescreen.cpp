@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/cues.h"
 #include "app/drill.h"
+#include "app/messagebox.h"
 #include "kit/drillengine.h"
 #include "kit/exercisetexts.h"
 #include "kit/randomsource.h"
@@ -79,6 +80,16 @@ void ExerciseScreen::take_over()
 void ExerciseScreen::play(Cue cue, PlayMode mode)
 {
     play_cue(*services_.cues, cue, mode);
+}
+
+void ExerciseScreen::tell(const QString &text, const QString &title)
+{
+    message_for_pupil(this, text, title);
+}
+
+bool ExerciseScreen::ask(const QString &text, const QString &title)
+{
+    return ask_pupil(this, text, title);
 }
 
 void ExerciseScreen::back_to_title()

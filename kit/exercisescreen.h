@@ -68,6 +68,9 @@ protected:
 
     // Plays the cue through the services' player, unless the sound is switched off.
     void play(Cue cue, PlayMode mode);
+    // The exercise's boxes, at a pupil's size on this display: an OK box, and a question (true on はい).
+    void tell(const QString &text, const QString &title);
+    bool ask(const QString &text, const QString &title);
 
     // ちがうもんだい: the title screen opens and this screen closes.
     void back_to_title();

@@ -1,7 +1,6 @@
 #include "exercises/carry/carryscreen.h"
 
 #include "app/catalogue.h"
-#include "app/messagebox.h"
 #include "app/screenops.h"
 #include "exercises/carry/carrytexts.h"
 #include "kit/exercisemenu.h"
@@ -265,7 +264,7 @@ void frmtasu3::answer_wrong()
     show_answer(carry_texts::wrong_mark());
     colour_label(lblkotae, QColor::fromRgb(wrong_magenta));
     play(Cue::wrong, PlayMode::wait);
-    if (ask_yes_no(this, carry_texts::hint_question(), carry_texts::hint_question_title()))
+    if (ask(carry_texts::hint_question(), carry_texts::hint_question_title()))
         show_hint();
 }
 
@@ -298,7 +297,7 @@ void frmtasu3::judge_hint()
     }
     show_coloured(lblsetumei, engine_.hint_wrong_explanation());
     play(Cue::wrong, PlayMode::wait);
-    message_ok(this, carry_texts::hint_wrong(), carry_texts::hint_wrong_title());
+    tell(carry_texts::hint_wrong(), carry_texts::hint_wrong_title());
     if (is_closed())
         return;
     lblkotae2->clear();

@@ -1,6 +1,5 @@
 #include "exercises/pairs/pairsscreen.h"
 
-#include "app/messagebox.h"
 #include "app/screenops.h"
 #include "exercises/pairs/pairstexts.h"
 #include "kit/exercisemenu.h"
@@ -314,7 +313,7 @@ void frmikutu::check()
         return;
     switch (engine_.judge_answer()) {
     case PairsEngine::Check::empty_box:
-        message_ok(this, pairs_texts::empty_box_message(), pairs_texts::empty_box_title());
+        tell(pairs_texts::empty_box_message(), pairs_texts::empty_box_title());
         end_judging();
         return;
     case PairsEngine::Check::both_right:

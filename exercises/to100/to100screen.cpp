@@ -1,6 +1,5 @@
 #include "exercises/to100/to100screen.h"
 
-#include "app/messagebox.h"
 #include "app/screenops.h"
 #include "exercises/to100/to100texts.h"
 #include "kit/exercisemenu.h"
@@ -277,7 +276,7 @@ void frm1nentasu2::judge_answer()
     if (judging())
         return;
     if (engine_.answer_too_large()) {
-        message_ok(this, to100_texts::too_large_text(), to100_texts::too_large_title());
+        tell(to100_texts::too_large_text(), to100_texts::too_large_title());
         return;
     }
     if (!begin_judging())
@@ -300,7 +299,7 @@ void frm1nentasu2::judge_answer()
         if (!answer_pause(praise_seconds))
             return;  // closed, or やりなおし took over meanwhile
     } else {
-        message_ok(this, engine_.wrong_box_text(), to100_texts::wrong_title());
+        tell(engine_.wrong_box_text(), to100_texts::wrong_title());
         if (is_closed())
             return;
         // the box is closed: the sum stands right before the next problem comes

@@ -1,4 +1,5 @@
 #include "app/messagebox.h"
+#include "look/layout.h"
 #include "look/screenlayout.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void keys_answer_the_default_data();
     void keys_answer_the_default();
     void pupil_box_grows_with_the_display();
+    void pupil_question_data();
+    void pupil_question();
 };
 
 void MessageBoxTest::yes_no_box_data()
@@ -151,6 +154,44 @@ void MessageBoxTest::pupil_box_grows_with_the_display()
     QCOMPARE(text_points.size(), 2);
     QVERIFY2(text_points[0] > QApplication::font().pointSize(), qPrintable(QString::number(text_points[0])));
     QVERIFY2(text_points[1] >= text_points[0] * 2.5, qPrintable(QString::number(text_points[1])));
+}
+
+void MessageBoxTest::pupil_question_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter: はい") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc: いいえ") << int(Qt::Key_Escape) << false;
+}
+
+// A pupil's question: はい and いいえ at the text's size, はい the default, and wide enough for its whole title beside
+// the window manager's buttons, however short its text.
+void MessageBoxTest::pupil_question()
+{
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    set_display_override(QRect(0, 0, 3840, 2160));
+    const QString title = QStringLiteral("がんばれ");
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        const auto *shown = box->findChild<QLabel *>(QStringLiteral("lblmessage"));
+        const auto *hai = box->findChild<QPushButton *>(QStringLiteral("cmdhai"));
+        const auto *iie = box->findChild<QPushButton *>(QStringLiteral("cmdiie"));
+        QVERIFY(shown && hai && iie);
+        QCOMPARE(hai->text(), QStringLiteral("はい"));
+        QCOMPARE(iie->text(), QStringLiteral("いいえ"));
+        QCOMPARE(hai->font().pointSize(), shown->font().pointSize());
+        QCOMPARE(iie->font().pointSize(), shown->font().pointSize());
+        QVERIFY(shown->font().pointSize() >= pupil_text_points(2160));
+        QVERIFY(hai->isDefault());
+        const QFontMetrics bar(QApplication::font());
+        QVERIFY2(box->width() >= bar.horizontalAdvance(title) + 6 * bar.height(), qPrintable(QString::number(box->width())));
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(ask_pupil(nullptr, QStringLiteral("ヒントを　みる？"), title), yes);
+    QVERIFY(!QApplication::activeModalWidget());
+    set_display_override(std::nullopt);
 }
 
 QTEST_MAIN(MessageBoxTest)

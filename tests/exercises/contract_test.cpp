@@ -12,6 +12,7 @@
 #include "kit/exercisescreen.h"
 #include "kit/exercisetexts.h"
 #include "kit/settleguard.h"
+#include "look/layout.h"
 #include "look/screenlayout.h"
 #include "records/historywriter.h"
 #include "records/progress.h"
@@ -262,7 +263,8 @@ void ContractTest::controls_and_texts_fit_the_window_data()
 // At the problem, every control and text lies inside the client area, no text or button under another control,
 // and every picture copy inside its box; while the feedback of a right and of a wrong answer shows, everything shown still
 // lies inside, the answer stands right of "=" and printed lines fall on their box's background, not its picture.
-// A long answer typed in still stands right of "=" and inside the window.
+// A long answer typed in still stands right of "=" and inside the window. Every box the pupil meets answering is
+// at a pupil's size on this display, not the desktop's.
 void ContractTest::controls_and_texts_fit_the_window()
 {
     QFETCH(int, entry);
@@ -283,6 +285,11 @@ void ContractTest::controls_and_texts_fit_the_window()
         QTest::keyClicks(started.screen, started.driver.long_answer);
         at_problem += outside_client_area(started.screen) + answer_over_equals(started.screen);
     }
+    QStringList small_boxes;
+    for (const MessageRequest &box : started.env.boxes)
+        if (box.points < pupil_text_points(variant.toSize().height()))
+            small_boxes << box.title;
+    QVERIFY2(small_boxes.isEmpty(), qPrintable(small_boxes.join(QLatin1Char(' '))));
 
     if (const char *reason = known_fault("problem"))
         QEXPECT_FAIL("", reason, Continue);
