@@ -234,12 +234,16 @@ void learn_frame_margins()
             known_margins(kind) = QMargins();
 }
 
-void fill_screen(QMainWindow *window)
+void fill_screen(QMainWindow *window, std::function<void()> lay_out)
 {
     const QRect display = display_geometry();
     window->move(display.topLeft());  // a top-level window's position is that of its frame
     resize_client(window, outer_to_client(window, display.size()));
-    learn_when_framed(window, [](QWidget *framed) { fill_screen(static_cast<QMainWindow *>(framed)); });
+    learn_when_framed(window, [lay_out](QWidget *framed) {
+        fill_screen(static_cast<QMainWindow *>(framed));
+        if (lay_out)
+            lay_out();
+    });
 }
 
 void declare_maximised(QWidget *window)

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class QMainWindow;
@@ -24,8 +25,9 @@ QMargins frame_margins(const QWidget *window);
 // At start-up: finds out whether and how the frames can be known; shows nothing and waits for nothing.
 void learn_frame_margins();
 
-// Outer frame, title bar included, covers the whole display; not maximised.
-void fill_screen(QMainWindow *window);
+// Outer frame, title bar included, covers the whole display; not maximised. Where the frame is learned only once
+// the window shows, `lay_out` places the screen's controls again for the client area the frame leaves.
+void fill_screen(QMainWindow *window, std::function<void()> lay_out = {});
 
 // The maximised state, for the one screen declared so; a pinned display (tests, pictures) stays as pinned.
 void declare_maximised(QWidget *window);

@@ -157,7 +157,7 @@ void frmtasu3::make_menus()
 
 void frmtasu3::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     scale_ = layout_scale(client_size(this).height());
     const float s = scale_;
     // the banner is drawn in design units, so it lies behind the counter at every size

@@ -135,7 +135,7 @@ void frmren1::make_menus()
 
 void frmren1::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     scale_ = layout_scale(client_size(this).height());
     // the heart frame is drawn in design units, so it frames the box and the answer at every size
     static_cast<PictureArea *>(centralWidget())->set_design_scale(scale_);

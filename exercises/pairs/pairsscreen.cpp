@@ -151,7 +151,7 @@ void frmikutu::make_menus()
 
 void frmikutu::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     const QSize client = client_size(this);
     setFixedSize(size());  // fixed border
     const int h = client.height();

@@ -122,7 +122,7 @@ void frm1nentasu2::make_menus()
 
 void frm1nentasu2::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     const QSize client = client_size(this);
     const int h = client.height();
     client_ = client;

@@ -127,7 +127,7 @@ void frm1nentasu::make_menus()
 
 void frm1nentasu::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     const int h = client_size(this).height();
     client_height_ = h;
     const double a = height_unit(h);

@@ -102,7 +102,7 @@ void frmtokuten::leave()
 
 void frmtokuten::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     const QSize client = client_size(this);
     setFixedSize(size());  // fixed border
     const int h = client.height();

@@ -145,7 +145,7 @@ void frmhyosi::make_menus()
 
 void frmhyosi::place_controls()
 {
-    fill_screen(this);
+    fill_screen(this, [this] { place_controls(); });
     layout_scale_ = ::layout_scale(client_size(this).height());
     const float scale = layout_scale_;
     place(lbl1, lbl1_design, scale);

@@ -326,6 +326,8 @@ void FrameTest::late_frame_places_the_screens_again()
     QVERIFY2(QTest::qWaitFor([&] { return title->size() == framed_client; }, 3000),
              qPrintable(QStringLiteral("%1x%2").arg(title->width()).arg(title->height())));
     QCOMPARE(title->windowHandle()->frameGeometry().size(), display_size);
+    // its controls are placed again for the client area the frame leaves, not the display's
+    QVERIFY(QTest::qWaitFor([&] { return title->layout_scale() == layout_scale(client_size(title).height()); }, 3000));
     screens().close(ScreenName::title);
 
     // the title screen's kind is known now: the next one is placed for its frame at once
@@ -340,6 +342,8 @@ void FrameTest::late_frame_places_the_screens_again()
     QCOMPARE(score->size(), display_size);
     late_manager->frame(score, frame);
     QVERIFY(QTest::qWaitFor([&] { return score->size() == framed_client; }, 3000));
+    const int u = height_unit(client_size(score).height());
+    QCOMPARE(score->Label2->geometry(), QRect(2 * u, 2 * u, 2 * u, 2 * u));
     screens().close(ScreenName::score);
 }
 
