@@ -42,6 +42,14 @@ QLabel *make_label(QWidget *parent, const QString &name, QRgb colour, Qt::Alignm
     return label;
 }
 
+AnswerPlaceLabel *make_answer_place(QWidget *parent, int index, QRgb colour)
+{
+    auto *label = named(new AnswerPlaceLabel(parent), array_name(QStringLiteral("la2"), index));
+    make_transparent(label, QColor::fromRgb(colour), true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 PictureBox *make_box(QWidget *parent, const QString &name, QColor background)
 {
     auto *box = named(new PictureBox(parent), name);
@@ -104,9 +112,9 @@ void frmikutu::make_controls()
     // Made from the bottom of the stack up: labels, buttons, then the picture boxes.
     la1 = make_label(area, QStringLiteral("la1"), 0xFF0000, Qt::AlignHCenter);
     Label1 = make_label(area, QStringLiteral("Label1"), 0x0000FF, Qt::AlignHCenter);
-    la2[0] = make_label(area, array_name(QStringLiteral("la2"), 0), 0x008000, Qt::AlignRight);
+    la2[0] = make_answer_place(area, 0, 0x008000);
     Label2 = make_label(area, QStringLiteral("Label2"), 0x404040, Qt::AlignHCenter);
-    la2[1] = make_label(area, array_name(QStringLiteral("la2"), 1), 0xFF00FF, Qt::AlignRight);
+    la2[1] = make_answer_place(area, 1, 0xFF00FF);
     Label1->setText(pairs_texts::wa());
     Label2->setText(pairs_texts::to());
 
@@ -189,7 +197,7 @@ void frmikutu::place_controls()
     set_point_size(picten, font(120));
     // The problem number grows with the display like every other text.
     set_point_size(pic1, font(24));
-    for (QLabel *label : {la1, la2[0], la2[1]})
+    for (QLabel *label : std::initializer_list<QLabel *>{la1, la2[0], la2[1]})
         set_point_size(label, font(120));
     set_point_size(Label1, font(40));
     set_point_size(Label2, font(30));
@@ -241,8 +249,10 @@ void frmikutu::show_problem()
 
 void frmikutu::show_boxes()
 {
-    for (int i = 0; i < PairsEngine::box_count; ++i)
+    for (int i = 0; i < PairsEngine::box_count; ++i) {
         la2[static_cast<std::size_t>(i)]->setText(engine_.box(i));
+        la2[static_cast<std::size_t>(i)]->set_next(i == engine_.entry_box());
+    }
 }
 
 void frmikutu::draw_joiners()

@@ -2,6 +2,7 @@
 
 #include "exercises/pairs/pairsengine.h"
 #include "kit/exercisescreen.h"
+#include "look/answerplace.h"
 
 #include <QRect>
 
@@ -39,7 +40,7 @@ public:
     std::array<QSvgWidget *, copy_count> imgikutu2{};
     QLabel *la1 = nullptr;
     QLabel *Label1 = nullptr;
-    std::array<QLabel *, PairsEngine::box_count> la2{};
+    std::array<AnswerPlaceLabel *, PairsEngine::box_count> la2{};  // empty, each shows where its digit goes
     QLabel *Label2 = nullptr;
     std::array<QPushButton *, 10> cmd1{};
     QPushButton *cmdnaosi = nullptr;

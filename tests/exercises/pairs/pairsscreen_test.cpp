@@ -113,6 +113,7 @@ private Q_SLOTS:
     void wrong_panel_shows_the_split();
     void empty_box_message_keeps_the_digit();
     void digit_typed_during_a_panel_lands_in_the_entry_box();
+    void empty_places_show_where_the_digits_go();
     void buttons_and_keys_fill_the_boxes();
     void again_starts_the_drill_from_problem_1();
     void leaving_during_a_panel_touches_nothing_closed_data();
@@ -546,6 +547,42 @@ void PairsScreenTest::each_copy_is_one_fruit_with_a_gap()
                                        .arg(parts[0], 0, 'f', 2)
                                        .arg(parts[1], 0, 'f', 2)));
     }
+}
+
+namespace {
+
+// Pixels of the label's own colour, as the screen draws it.
+int drawn_in_own_colour(QLabel *label)
+{
+    const QImage shot = label->grab().toImage();
+    const QColor own = label->palette().color(QPalette::WindowText);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixelColor(x, y) == own ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Before a digit is typed, both answer places after は and と are drawn in their colours; the one the next digit
+// goes into is drawn solid, the other dashed, and a typed digit moves that on.
+void PairsScreenTest::empty_places_show_where_the_digits_go()
+{
+    ScreenTestEnv env;
+    ScreenDraws draws(problem_draws({0, 1, 1}));
+    auto *screen = open_screen<frmikutu>(frmikutu::name);
+    for (AnswerPlaceLabel *place : screen->la2) {
+        QVERIFY(place->text().isEmpty());
+        QVERIFY2(drawn_in_own_colour(place) > 100, qPrintable(place->objectName()));
+    }
+    QVERIFY(screen->la2[0]->is_next());
+    QVERIFY(!screen->la2[1]->is_next());
+    const int dashed = drawn_in_own_colour(screen->la2[1]);
+    type(QStringLiteral("3"));
+    QCOMPARE(screen->la2[0]->text(), QStringLiteral("3"));
+    QVERIFY(screen->la2[1]->is_next());
+    QVERIFY(drawn_in_own_colour(screen->la2[1]) > dashed);  // solid now: more of it drawn
 }
 
 void PairsScreenTest::layout_at_reference_height()
