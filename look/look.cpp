@@ -68,12 +68,24 @@ bool is_colour_button(const QWidget *widget)
     return widget && widget->property(flat_fill_property).toBool();
 }
 
-// A colour button drawn flat: its fill (a shade darker while pressed or checked) inside a thin edge a good deal
-// darker, no bevel, no rounding; the focused button gets a strong black edge instead of a focus rectangle.
+// What a button that cannot be pressed is filled with: its colour washed almost to grey, so that a bright OK or
+// 決定 does not invite a press it will not take.
+QColor washed_out(QColor fill)
+{
+    const QColor grey(0xD8, 0xD8, 0xD8);
+    return QColor((fill.red() + 3 * grey.red()) / 4, (fill.green() + 3 * grey.green()) / 4,
+                  (fill.blue() + 3 * grey.blue()) / 4);
+}
+
+// A colour button drawn flat: its fill (a shade darker while pressed or checked, washed out while it cannot be
+// pressed) inside a thin edge a good deal darker, no bevel, no rounding; the focused button gets a strong black
+// edge instead of a focus rectangle.
 void draw_colour_button(const QStyle *style, const QStyleOptionButton &button, QPainter *painter,
                         const QWidget *widget)
 {
-    const QColor fill = button.palette.color(QPalette::Button);
+    const bool enabled = button.state & QStyle::State_Enabled;
+    const QColor fill = enabled ? button.palette.color(QPalette::Button)
+                                : washed_out(button.palette.color(QPalette::Button));
     const bool down = button.state & (QStyle::State_Sunken | QStyle::State_On);
     const bool focused = button.state & QStyle::State_HasFocus;
     const int edge = focused ? 3 : 1;

@@ -58,7 +58,6 @@ void LookTest::buttons_are_flat_and_show_their_focus()
     QCOMPARE(button_fill(other), yellow);
     QVERIFY(!button_fill(new QPushButton(&window)).isValid());
 
-    // a button that cannot be pressed says so: its caption turns grey
     auto darkest = [](const QImage &image) {
         int least = 255;
         for (int y = 5; y < image.height() - 5; ++y)
@@ -67,8 +66,12 @@ void LookTest::buttons_are_flat_and_show_their_focus()
         return least;
     };
     QVERIFY(darkest(other->grab().toImage()) < 48);
+    // a button that cannot be pressed says so: its caption turns grey and its fill is washed out nearly to grey
+    button->setEnabled(false);
     other->setEnabled(false);
     QVERIFY(darkest(other->grab().toImage()) > 64);
+    const QColor washed = button->grab().toImage().pixelColor(118, 25);
+    QVERIFY2(washed.hsvSaturation() < 80 && washed != yellow, qPrintable(washed.name()));
 }
 
 void LookTest::a_caption_breaks_between_words()
