@@ -3,6 +3,7 @@
 #include "app/pacer.h"
 #include "app/screenops.h"
 #include "look/look.h"
+#include "look/screenlayout.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,6 +31,7 @@ void give_program_icon()
 
 Screen::Screen(ScreenName name) : name_(name)
 {
+    scale_menus_to_display(display_geometry().height());
 }
 
 bool Screen::pause_open(int seconds)

@@ -131,6 +131,20 @@ void use_program_style()
     QApplication::setStyle(new ProgramStyle);
 }
 
+void scale_menus_to_display(int display_height)
+{
+    static const double desktop_points = QApplication::font("QMenu").pointSizeF();
+    if (desktop_points <= 0)
+        return;  // a desktop that sizes its fonts in pixels keeps its menus as they are
+    constexpr int served_height = 1080;
+    QFont font = QApplication::font("QMenu");
+    font.setPointSizeF(desktop_points * std::max(1.0, double(display_height) / served_height));
+    if (font == QApplication::font("QMenu") && font == QApplication::font("QMenuBar"))
+        return;
+    QApplication::setFont(font, "QMenu");
+    QApplication::setFont(font, "QMenuBar");
+}
+
 void set_point_size(QWidget *control, int points)
 {
     QFont font = control->font();

@@ -18,6 +18,11 @@ class QWidget;
 // QApplication and must run before any widget exists.
 void use_program_style();
 
+// Menu bars and menus, the pupil's えらぶ included, grow with the display: the desktop's size serves a display up
+// to 1080 pixels high, a taller one scales it by its height over 1080 (twice at 3840×2160). Every screen calls it
+// as it is made, for the display it is made on.
+void scale_menus_to_display(int display_height);
+
 // Gives a control the name tests and the program know it by.
 template <typename Control>
 Control *named(Control *control, const QString &name)

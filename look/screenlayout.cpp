@@ -296,6 +296,8 @@ QSize client_size(const QMainWindow *window)
 {
     int menu_height = 0;
     if (const QWidget *menu = window->menuWidget(); menu && !menu->isHidden()) {
+        // a menu bar takes the menus' font for the display when it is polished: measure it with that font
+        menu->ensurePolished();
         const int wrapped = menu->heightForWidth(window->width());
         menu_height = wrapped > 0 ? wrapped : menu->sizeHint().height();
     }

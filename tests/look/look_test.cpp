@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 class LookTest : public QObject
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void a_caption_breaks_between_words();
     void a_text_too_long_for_its_label_wraps_then_shrinks();
     void svg_icons_look_as_qt_draws_them();
+    void menus_grow_with_tall_displays();
 };
 
 void LookTest::buttons_are_flat_and_show_their_focus()
@@ -122,6 +125,24 @@ void LookTest::svg_icons_look_as_qt_draws_them()
                 QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32),
                          qts.pixmap(QSize(side, side), mode).toImage().convertToFormat(QImage::Format_ARGB32));
             }
+    }
+}
+
+// Up to 1080 pixels high the desktop's menu size; a taller display scales it by its height, the menu bar and its
+// menus alike, and back again. A screen is made after the call, and its menu bar takes the size when polished.
+void LookTest::menus_grow_with_tall_displays()
+{
+    const double desktop = QApplication::font("QMenu").pointSizeF();
+    QVERIFY(desktop > 0);
+    for (const auto &[height, factor] : {std::pair{768, 1.0}, std::pair{1080, 1.0}, std::pair{2160, 2.0},
+                                         std::pair{768, 1.0}}) {
+        scale_menus_to_display(height);
+        QMenuBar bar;
+        QMenu *menu = bar.addMenu(QStringLiteral("えらぶ"));
+        bar.ensurePolished();
+        menu->ensurePolished();
+        QCOMPARE(bar.font().pointSizeF(), desktop * factor);
+        QCOMPARE(menu->font().pointSizeF(), desktop * factor);
     }
 }
 

@@ -112,13 +112,20 @@ ScreenTestEnv::~ScreenTestEnv()
 
 QRect display_for_client_height(ScreenName screen, int width, int client_height)
 {
-    int menu_height = 0;
-    {
-        ScreenTestEnv probe;
-        Screen *opened = screens().open(screen);
-        menu_height = opened->height() - client_size(opened).height();
+    // the menu bar grows with a tall display: measured on the display found, until it stays the same
+    QRect display(0, 0, width, client_height);
+    for (int tries = 0; tries < 3; ++tries) {
+        int menu_height = 0;
+        {
+            ScreenTestEnv probe(display);
+            Screen *opened = screens().open(screen);
+            menu_height = opened->height() - client_size(opened).height();
+        }
+        if (display.height() == client_height + menu_height)
+            break;
+        display.setHeight(client_height + menu_height);
     }
-    return QRect(0, 0, width, client_height + menu_height);
+    return display;
 }
 
 Screen *start_from_title(int index)
