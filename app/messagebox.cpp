@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMessageBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,7 +78,6 @@ MessageAnswer show_pupil_box(QWidget *parent, const MessageRequest &request)
     row->setSpacing(room);
     row->addStretch();
     column->addLayout(row);
-    QPushButton *yes = nullptr;
     if (request.buttons == MessageButtons::ok) {
         QPushButton *ok = pupil_button(&box, QStringLiteral("cmdok"), QStringLiteral("OK"), request.points,
                                        QColor(0x00, 0xFF, 0x00));
@@ -87,8 +86,8 @@ MessageAnswer show_pupil_box(QWidget *parent, const MessageRequest &request)
         row->addWidget(ok);
         row->addStretch();
     } else {
-        yes = pupil_button(&box, QStringLiteral("cmdhai"), QStringLiteral("はい"), request.points,
-                           QColor(0x00, 0xFF, 0x00));
+        QPushButton *yes = pupil_button(&box, QStringLiteral("cmdhai"), QStringLiteral("はい"), request.points,
+                                        QColor(0x00, 0xFF, 0x00));
         QPushButton *no = pupil_button(&box, QStringLiteral("cmdiie"), QStringLiteral("いいえ"), request.points,
                                        QColor(0xFF, 0xFF, 0x00));
         (request.default_answer == MessageAnswer::no ? no : yes)->setDefault(true);
