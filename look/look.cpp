@@ -133,16 +133,19 @@ void use_program_style()
 
 void scale_menus_to_display(int display_height)
 {
-    static const double desktop_points = QApplication::font("QMenu").pointSizeF();
-    if (desktop_points <= 0)
-        return;  // a desktop that sizes its fonts in pixels keeps its menus as they are
+    // each from the desktop's own size for it, taken before the first change
+    static const QFont desktop_menu = QApplication::font("QMenu");
+    static const QFont desktop_bar = QApplication::font("QMenuBar");
     constexpr int served_height = 1080;
-    QFont font = QApplication::font("QMenu");
-    font.setPointSizeF(desktop_points * std::max(1.0, double(display_height) / served_height));
-    if (font == QApplication::font("QMenu") && font == QApplication::font("QMenuBar"))
-        return;
-    QApplication::setFont(font, "QMenu");
-    QApplication::setFont(font, "QMenuBar");
+    const double factor = std::max(1.0, double(display_height) / served_height);
+    for (const auto &[desktop, name] : {std::pair{desktop_menu, "QMenu"}, std::pair{desktop_bar, "QMenuBar"}}) {
+        if (desktop.pointSizeF() <= 0)
+            continue;  // a desktop that sizes its fonts in pixels keeps its menus as they are
+        QFont font = desktop;
+        font.setPointSizeF(desktop.pointSizeF() * factor);
+        if (font != QApplication::font(name))
+            QApplication::setFont(font, name);
+    }
 }
 
 void set_point_size(QWidget *control, int points)

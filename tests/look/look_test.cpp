@@ -133,7 +133,8 @@ void LookTest::svg_icons_look_as_qt_draws_them()
 void LookTest::menus_grow_with_tall_displays()
 {
     const double desktop = QApplication::font("QMenu").pointSizeF();
-    QVERIFY(desktop > 0);
+    const double desktop_bar = QApplication::font("QMenuBar").pointSizeF();
+    QVERIFY(desktop > 0 && desktop_bar > 0);
     for (const auto &[height, factor] : {std::pair{768, 1.0}, std::pair{1080, 1.0}, std::pair{2160, 2.0},
                                          std::pair{768, 1.0}}) {
         scale_menus_to_display(height);
@@ -141,7 +142,7 @@ void LookTest::menus_grow_with_tall_displays()
         QMenu *menu = bar.addMenu(QStringLiteral("えらぶ"));
         bar.ensurePolished();
         menu->ensurePolished();
-        QCOMPARE(bar.font().pointSizeF(), desktop * factor);
+        QCOMPARE(bar.font().pointSizeF(), desktop_bar * factor);
         QCOMPARE(menu->font().pointSizeF(), desktop * factor);
     }
 }
