@@ -21,9 +21,6 @@ void back_to_title(ScreenName leaving)
 
 void end_drill(ScreenName exercise, const DrillOutcome &outcome)
 {
-    Handoff handoff;
-    handoff.learner = outcome.drill.learner;
-    handoff.outcome = outcome;
-    screens().open(ScreenName::score, handoff);
+    screens().open(ScreenName::score, for_outcome(outcome));
     screens().close(exercise);
 }

@@ -40,3 +40,27 @@ struct Handoff
     // The learner screen hands its choice back through this, when a learner is decided on.
     std::function<void(const Learner &)> learner_chosen;
 };
+
+// What a screen opened while `learner` is chosen is handed.
+inline Handoff for_learner(const Learner &learner)
+{
+    Handoff handoff;
+    handoff.learner = learner;
+    return handoff;
+}
+
+// What an exercise screen is handed for `drill`.
+inline Handoff for_drill(const DrillStart &drill)
+{
+    Handoff handoff = for_learner(drill.learner);
+    handoff.drill = drill;
+    return handoff;
+}
+
+// What the score screen is handed when a drill has ended so.
+inline Handoff for_outcome(const DrillOutcome &outcome)
+{
+    Handoff handoff = for_learner(outcome.drill.learner);
+    handoff.outcome = outcome;
+    return handoff;
+}

@@ -85,10 +85,7 @@ void ScreenOps::hide(ScreenName name)
 
 Screen *ScreenOps::open_exercise(const DrillStart &drill)
 {
-    Handoff handoff;
-    handoff.learner = drill.learner;
-    handoff.drill = drill;
-    return open(catalogue_entry(drill.index).screen, handoff);
+    return open(catalogue_entry(drill.index).screen, for_drill(drill));
 }
 
 void ScreenOps::end_program()

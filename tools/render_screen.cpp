@@ -174,9 +174,7 @@ int main(int argc, char *argv[])
     DrillServices services{&random, &system_drill_clock(), nullptr, &program_cue_player()};
     register_all_screens(services, choose_data_folder(data_folder).folder, account_spool_folder());  // the exercises fill the catalogue here
     const DrillStart drill = drill_of_entry(index, learner);
-    Handoff handoff;
-    handoff.learner = learner;
-    handoff.outcome = DrillOutcome{drill, correct};
+    const Handoff handoff = for_outcome({drill, correct});
     const QString out = QFileInfo(args[3]).absoluteFilePath();
     map_font_faces();
     use_program_style();

@@ -74,7 +74,7 @@ void frmtokuten::make_controls()
     });
     connect(Command3, &QPushButton::clicked, this, [] { screens().end_program(); });
     connect(cmdkekka, &QPushButton::clicked, this,
-            [this] { screens().open_modal(ScreenName::records, for_records()); });
+            [this] { screens().open_modal(ScreenName::records, for_learner(outcome_.drill.learner)); });
 }
 
 void frmtokuten::store_result()
@@ -85,13 +85,6 @@ void frmtokuten::store_result()
     // the records screen, loaded next, shows what was stored
     const Learner &learner = outcome_.drill.learner;
     records_->store(learner.name(), result_row(learner.name(), outcome_.drill.exercise, outcome_.points()));
-}
-
-Handoff frmtokuten::for_records() const
-{
-    Handoff handoff;
-    handoff.learner = outcome_.drill.learner;
-    return handoff;
 }
 
 void frmtokuten::leave()
@@ -153,7 +146,7 @@ void frmtokuten::show_result()
         // The result is stored now, whether or not anybody looks at it; the records screen, loaded hidden,
         // shows what was stored and tells how the save went.
         store_result();
-        screens().load(ScreenName::records, for_records());
+        screens().load(ScreenName::records, for_learner(outcome_.drill.learner));
         cmdkekka->show();
         cmdkekka->setFocus();
     } else {

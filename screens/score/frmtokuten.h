@@ -35,7 +35,6 @@ private:
     void show_result();
     void show_heading(const QString &learner);
     void store_result();
-    Handoff for_records() const;
     void leave();  // closes this screen and the records screen it loaded
 
     std::shared_ptr<RecordsSession> records_;

@@ -119,7 +119,7 @@ void frmhyosi::make_controls()
     connect(cmdgakusyusya, &QPushButton::clicked, this, [this] { choose_learner(); });
     connect(cmdseiseki, &QPushButton::clicked, this, [this] {
         app_state().result_pending = false;
-        screens().open_modal(ScreenName::records, for_learner());
+        screens().open_modal(ScreenName::records, for_learner(learner_));
     });
 }
 
@@ -137,7 +137,7 @@ void frmhyosi::make_menus()
     mnuyousu = named(mnuseiseki->addAction(title_texts::progress_item()), QStringLiteral("mnuyousu"));
     connect(mnuyousu, &QAction::triggered, this, [this] {
         if (teacher_allows(this))
-            screens().open_modal(ScreenName::progress, for_learner());
+            screens().open_modal(ScreenName::progress, for_learner(learner_));
     });
     connect(mnuonsiyou, &QAction::triggered, this, [this] { records_on(); });
     connect(mnunosiyou, &QAction::triggered, this, [this] { records_off(); });
@@ -220,7 +220,7 @@ void frmhyosi::choose_learner()
 {
     // the learner screen starts from everybody; only a learner decided on there comes back
     learner_ = Learner::everybody();
-    Handoff handoff = for_learner();
+    Handoff handoff = for_learner(learner_);
     handoff.learner_chosen = [title = QPointer<frmhyosi>(this)](const Learner &learner) {
         if (title)
             title->learner_ = learner;
@@ -228,12 +228,6 @@ void frmhyosi::choose_learner()
     screens().open_modal(ScreenName::learners, handoff);
 }
 
-Handoff frmhyosi::for_learner() const
-{
-    Handoff handoff;
-    handoff.learner = learner_;
-    return handoff;
-}
 
 void frmhyosi::records_on()
 {

@@ -58,7 +58,6 @@ private:
     void switch_records(bool on);
     void note_credit_key(int key);
     void choose_learner();
-    Handoff for_learner() const;
 
     float layout_scale_ = 1.0f;
     Learner learner_;

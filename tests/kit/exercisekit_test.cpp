@@ -102,10 +102,7 @@ private:
 KitScreen *open_kit_screen(const Learner &learner = {})
 {
     screens().register_screen(KitScreen::name, [](const Handoff &handoff) { return new KitScreen(*handoff.drill); });
-    Handoff handoff;
-    handoff.learner = learner;
-    handoff.drill = DrillStart{0, QStringLiteral("ためし"), QString(), learner};
-    return open_screen<KitScreen>(KitScreen::name, handoff);
+    return open_screen<KitScreen>(KitScreen::name, for_drill({0, QStringLiteral("ためし"), QString(), learner}));
 }
 
 } // namespace

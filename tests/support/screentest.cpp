@@ -185,18 +185,9 @@ void settle()
     }
 }
 
-Handoff for_learner(const Learner &learner)
-{
-    Handoff handoff;
-    handoff.learner = learner;
-    return handoff;
-}
-
 Handoff drill_ended(int right, const Learner &learner, int index)
 {
-    Handoff handoff = for_learner(learner);
-    handoff.outcome = DrillOutcome{drill_of_entry(index, learner), right};
-    return handoff;
+    return for_outcome({drill_of_entry(index, learner), right});
 }
 
 int entry_of(ScreenName screen, const QString &sign)

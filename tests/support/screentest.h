@@ -80,8 +80,6 @@ T *open_screen(ScreenName name, const Handoff &handoff = {})
 // The first catalogue entry whose screen is `screen` and whose sign is `sign` (any sign when empty).
 int entry_of(ScreenName screen, const QString &sign = {});
 
-// What a screen opened while `learner` is chosen is handed.
-Handoff for_learner(const Learner &learner);
 // What the score screen is handed when a drill of catalogue entry `index` for `learner` ends with `right` right
 // answers.
 Handoff drill_ended(int right, const Learner &learner = {}, int index = 0);
