@@ -4,6 +4,7 @@
 #include "app/screenops.h"
 #include "look/look.h"
 #include "look/screenlayout.h"
+#include "look/stage.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +33,18 @@ void give_program_icon()
 Screen::Screen(ScreenName name) : name_(name)
 {
     scale_menus_to_display(display_geometry().height());
+}
+
+QWidget *Screen::set_stage_area(QWidget *area)
+{
+    setCentralWidget(area);
+    stage_ = make_stage(area);
+    return stage_;
+}
+
+QSize Screen::place_stage()
+{
+    return ::place_stage(stage_, client_size(this));
 }
 
 bool Screen::pause_open(int seconds)

@@ -43,10 +43,20 @@ public:
     // Runs the activate actions once control is back in the event loop, unless the screen is gone by then.
     void request_activation();
 
+    // The design's area on the client area, holding the controls (none: the screen has no stage).
+    QWidget *stage() const { return stage_; }
+
 Q_SIGNALS:
     void left();  // hidden or closed
 
 protected:
+    // Makes `area` the central widget, which paints the screen's background across the whole client area, and
+    // returns the stage on it that the screen's controls go on: the design's area, centred on a wide display.
+    QWidget *set_stage_area(QWidget *area);
+    // Puts the stage on the client area as it is now and returns its size: the room the controls are placed and
+    // kept in, the client area's height.
+    QSize place_stage();
+
     // Runs each time the screen becomes the program's active window, after the opening handler has returned.
     virtual void activate_actions() {}
     // The closing actions of the screen operations' close (only screens that have any override this).
@@ -66,4 +76,5 @@ private:
     bool closed_ = false;
     bool activation_due_ = false;
     QPointer<QAbstractButton> default_button_;
+    QWidget *stage_ = nullptr;
 };

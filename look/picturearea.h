@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QSvgRenderer>
 #include <QWidget>
+
+#include <optional>
 
 // A window's client area with one drawing at its natural size from the top-left corner, under the
 // controls. It is painted again whenever it is uncovered, so it stays as the window's own picture.
@@ -23,6 +26,21 @@ public:
     // frame keeps both its sides.
     void set_design_scale(float scale);
 
+    // Where the design's top-left corner lies in the area's pixels: a picture drawn in design units moves with the
+    // stage (look/stage.h).
+    void set_design_origin(QPointF origin);
+
+    // How a picture drawn in design units continues across an area wider or narrower than the design: the parts
+    // left of `cut_left` and right of `cut_right` (picture units) keep to the area's left and right edges; between
+    // them, slices `pitch` wide, taken in turn from [cut_left, cut_right], fill the room, all stretched alike so
+    // that a whole number of them fits. A frame made of a row of like pieces thus keeps its pieces whole, its
+    // corners and its sides at every width. The origin then plays no part.
+    struct Continuation
+    {
+        double cut_left, cut_right, pitch;
+    };
+    void set_continuation(Continuation continuation);
+
     // Where the picture is drawn now, in the area's pixels; empty without a picture.
     QRectF drawn_rect() const;
 
@@ -30,7 +48,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paint_continued(QPainter &painter);
+
     QSvgRenderer picture_;
     QSizeF drawn_size_;
     float design_scale_ = 0;  // 0: not drawn in design units
+    QPointF origin_;
+    std::optional<Continuation> continuation_;
+    QImage continued_;  // the continued picture as last drawn: it is made again only for a new size or scale
 };

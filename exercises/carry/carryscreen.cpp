@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // Design units of a client area 569 pixels high; font figures in points.
@@ -35,6 +37,8 @@ constexpr Design lblkotae2_design{150, 10, 30, 30, 20};
 constexpr Design lblhinto_design{50, 50, 60, 60, 40};
 constexpr Design lblsetumei_design{50, 180, 450, 50, 30};
 constexpr Design cmdmodoru_design{550, 180, 100, 50, 18};
+
+constexpr double problem_line_right = 760;  // the answer's right edge and a little air
 
 constexpr QRgb background_white = 0xFFFFFF;
 constexpr QRgb blue = 0x0000FF;
@@ -100,9 +104,9 @@ frmtasu3::frmtasu3(const DrillStart &drill, const DrillServices &services)
 
 void frmtasu3::make_controls()
 {
-    auto *area = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
-    fill_background(area, QColor::fromRgb(background_white));  // white on a dark desktop too
-    setCentralWidget(area);
+    auto *background = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
+    fill_background(background, QColor::fromRgb(background_white));  // white on a dark desktop too
+    QWidget *area = set_stage_area(background);
     const QColor black(Qt::black);
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);
     lblmon1 = transparent_label(area, QStringLiteral("lblmon1"), black, true);
@@ -158,10 +162,13 @@ void frmtasu3::make_menus()
 void frmtasu3::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    scale_ = layout_scale(client_size(this).height());
+    const QSize room = place_stage();
+    scale_ = layout_scale(room.height());
     const float s = scale_;
-    // the banner is drawn in design units, so it lies behind the counter at every size
-    static_cast<PictureArea *>(centralWidget())->set_design_scale(s);
+    // the banner is drawn in design units on the stage, so it lies behind the counter at every size
+    auto *background = static_cast<PictureArea *>(centralWidget());
+    background->set_design_scale(s);
+    background->set_design_origin(QPointF(stage()->x(), 0));
     for (const auto &[control, design] : std::initializer_list<std::pair<QWidget *, Design>>{
              {lblmondaisu, lblmondaisu_design}, {lblmon1, lblmon1_design},     {lbltasu, lbltasu_design},
              {lblmon2, lblmon2_design},         {lblha, lblha_design},         {lblkotae, lblkotae_design},
@@ -173,6 +180,22 @@ void frmtasu3::place_controls()
             size_font(control, design, s);
     }
     hint_area_->setGeometry(pichinto->contentsRect());
+
+    // The problem line reaches 760 units across: on a display narrower than that (5:4) it narrows as a whole, in
+    // smaller digits, so that "＝" and the answer keep their order and the answer its size beside the others.
+    line_squeeze_ = std::min(1.0, room.width() / (problem_line_right * double(s)));
+    if (line_squeeze_ < 1) {
+        for (const auto &[label, design] : std::initializer_list<std::pair<QLabel *, Design>>{
+                 {lblmon1, lblmon1_design},
+                 {lbltasu, lbltasu_design},
+                 {lblmon2, lblmon2_design},
+                 {lblha, lblha_design},
+                 {lblkotae, lblkotae_design}}) {
+            place_fractional(label, line_squeeze_ * design.left * s, design.top * s, line_squeeze_ * design.width * s,
+                             design.height * s);
+            size_font(label, design, float(line_squeeze_) * s);
+        }
+    }
 
     // Two rows of ten, the copies at unrounded multiples of the scale.
     for (int i = 1; i < CarryEngine::circle_count; ++i) {
@@ -188,9 +211,11 @@ void frmtasu3::place_controls()
     // on a 5:4 display the design reaches past the right edge: what would leave the window moves back in,
     // the button rows as one
     for (QWidget *control : std::initializer_list<QWidget *>{lblmondaisu, lblmon1, lbltasu, lblmon2, lblha, lblkotae,
-                                                               lbltokuten, pichinto})
-        keep_inside(control, client_size(this));
-    keep_inside(QList<QWidget *>(cmd1.begin(), cmd1.end()), client_size(this));
+                                                               lbltokuten})
+        keep_inside(control, room);
+    // the hint panel and the button rows keep their borders off the window's edge
+    keep_inside(QList<QWidget *>{pichinto}, room, scaled(s, 10));
+    keep_inside(QList<QWidget *>(cmd1.begin(), cmd1.end()), room, scaled(s, 10));
     pichinto->hide();
 }
 
@@ -215,7 +240,7 @@ void frmtasu3::show_answer(const QString &answer)
 {
     lblkotae->setText(answer);
     // A two-digit answer shrinks rather than run past "＝" or the window's edge (5:4 moves the label in).
-    fit_answer(lblkotae, scaled_font(scale_, lblkotae_design.font), lblha, client_size(this).width());
+    fit_answer(lblkotae, scaled_font(float(line_squeeze_) * scale_, lblkotae_design.font), lblha, stage()->width());
 }
 
 void frmtasu3::click_number(int clicked)

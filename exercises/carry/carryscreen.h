@@ -61,6 +61,7 @@ private:
     CarryEngine engine_;
     QWidget *hint_area_ = nullptr;  // pichinto's client area
     float scale_ = 1.0f;
+    double line_squeeze_ = 1;  // below 1 where the problem line narrows to fit
     int clicked_ = 0;
 };
 

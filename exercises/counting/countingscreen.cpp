@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 using Difficulty = CountingEngine::Difficulty;
@@ -31,8 +33,15 @@ const QColor right_colour(0xFF, 0x00, 0x00);
 const QColor wrong_colour(0x00, 0x80, 0x00);
 const QColor button_colour(0x00, 0xFF, 0x00);
 
+// The heart frame's hearts stand 31⅓ units apart, the first and last columns' centres 24 units from the sides.
+constexpr double heart_pitch = 752.0 / 24;
+constexpr double heart_cut_left = 24 + heart_pitch / 2;
+constexpr double heart_cut_right = 776 - heart_pitch / 2;
+constexpr int heart_border = 36;  // from the edge to the inner side of the side columns, with a little air
+
 // Design units of a client area 569 pixels high; the slots inside picmon's client area.
-constexpr Design lblmondaisu_design{50, 10, 300, 37, 30};
+// the problem number sits between the top row of hearts (down to 21) and the box, its text clear of both
+constexpr Design lblmondaisu_design{50, 20, 300, 30, 24};
 constexpr Design picmon_design{50, 50, 300, 250, 0};
 constexpr Design imgmon_design{25, 25, 50, 50, 0};
 constexpr Design lblkotae_design{450, 50, 250, 250, 160};
@@ -82,9 +91,11 @@ QString frmren1::picture_file(PictureGroup group, int kind)
 
 void frmren1::make_controls()
 {
-    auto *area = new PictureArea(QStringLiteral(":/pictures/counting/heartframe.svg"), this);
-    fill_background(area, background_colour);
-    setCentralWidget(area);
+    auto *background = new PictureArea(QStringLiteral(":/pictures/counting/heartframe.svg"), this);
+    fill_background(background, background_colour);
+    // the ring of hearts runs round the whole client area: more hearts along a wider one, each heart whole
+    background->set_continuation({heart_cut_left, heart_cut_right, heart_pitch});
+    QWidget *area = set_stage_area(background);
 
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor(0x00, 0x00, 0xFF), true);
     picmon = named(new QFrame(area), QStringLiteral("picmon"));
@@ -136,7 +147,8 @@ void frmren1::make_menus()
 void frmren1::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    scale_ = layout_scale(client_size(this).height());
+    const QSize room = place_stage();
+    scale_ = layout_scale(room.height());
     // the heart frame is drawn in design units, so it frames the box and the answer at every size
     static_cast<PictureArea *>(centralWidget())->set_design_scale(scale_);
     place(lblmondaisu, lblmondaisu_design, scale_);
@@ -147,17 +159,25 @@ void frmren1::place_controls()
         place_copy(imgmon[std::size_t(k)], imgmon[0], scale_, imgmon_design.left + 50 * (k % CountingEngine::columns),
                    imgmon_design.top + 50 * (k / CountingEngine::columns));
     place(lblkotae, lblkotae_design, scale_);
-    place(cmd1[0], cmd1_design, scale_);
-    for (int i = 1; i < CountingEngine::slot_count; ++i)
-        place_copy(cmd1[std::size_t(i)], cmd1[0], scale_, cmd1_design.left + 70 * (i % 10),
-                   cmd1_design.top + 70 * (i / 10));
     size_font(lblmondaisu, lblmondaisu_design, scale_);
     size_font(lblkotae, lblkotae_design, scale_);
+    // The hearts run along the client area's edges. On a 5:4 display the design reaches past the right ones: the
+    // answer moves back in, and the button rows narrow as a whole, so that neither covers a heart.
+    const int border = scaled(scale_, heart_border);
+    const int left_hearts = std::max(0, border - stage()->x());
+    const int right_hearts = std::min(room.width(), client_size(this).width() - stage()->x() - border);
+    keep_inside(lblkotae, QSize(right_hearts, room.height()));
+    const double narrowed =
+        std::min(1.0, (right_hearts - left_hearts) / (10.0 * cmd1_design.width * double(scale_)));
+    const double pitch = cmd1_design.width * double(scale_) * narrowed;
+    const double side = narrowed < 1 ? pitch : scaled(scale_, cmd1_design.width);
+    const double row_left = std::min(cmd1_design.left * double(scale_), right_hearts - 10 * pitch);
+    for (int i = 0; i < CountingEngine::slot_count; ++i)
+        place_fractional(cmd1[std::size_t(i)], row_left + pitch * (i % 10),
+                         cmd1_design.top * double(scale_) + pitch * (i / 10), side, side);
+    const float button_scale = scale_ * float(narrowed);
     for (QPushButton *button : cmd1)
-        size_font(button, cmd1_design, scale_);
-    // on a 5:4 display the design reaches past the right edge: the answer and the button rows move back in
-    keep_inside(lblkotae, client_size(this));
-    keep_inside(QList<QWidget *>(cmd1.begin(), cmd1.end()), client_size(this));
+        size_font(button, cmd1_design, button_scale);
 }
 
 void frmren1::clear_problem()

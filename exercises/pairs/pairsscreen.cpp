@@ -104,10 +104,10 @@ frmikutu::frmikutu(const DrillStart &drill, const DrillServices &services)
 
 void frmikutu::make_controls()
 {
-    auto *area = new QWidget(this);
-    setCentralWidget(area);
+    auto *background = new QWidget(this);
     const QColor window = window_colour();
-    fill_background(area, window);
+    fill_background(background, window);
+    QWidget *area = set_stage_area(background);
 
     // Made from the bottom of the stack up: labels, buttons, then the picture boxes.
     la1 = make_label(area, QStringLiteral("la1"), 0xFF0000, Qt::AlignHCenter);
@@ -160,7 +160,7 @@ void frmikutu::make_menus()
 void frmikutu::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    const QSize client = client_size(this);
+    const QSize client = place_stage();
     setFixedSize(size());  // fixed border
     const int h = client.height();
     const double w = client.width();
@@ -349,6 +349,7 @@ void frmikutu::check()
 void frmikutu::show_feedback(bool right)
 {
     fill_background(picten, QColor::fromRgb(right ? yellow : cyan));
+    fill_background(centralWidget(), QColor::fromRgb(right ? yellow : cyan));  // the panel's colour to both edges
     picten->clear();
     // In design units, like the panel's lines, which fall on its background only at every size.
     picten->draw_picture(right ? praise_picture : wrong_picture, QPoint(), scale_);
@@ -371,6 +372,7 @@ void frmikutu::hide_feedback()
 {
     picten->hide();
     picten->clear();
+    fill_background(centralWidget(), window_colour());
 }
 
 void frmikutu::restart()

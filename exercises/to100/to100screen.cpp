@@ -27,6 +27,7 @@ const QColor red(0xFF, 0, 0);
 const QColor dark_green(0, 0x80, 0);
 const QColor struck_grey(0x70, 0x70, 0x70);  // 4.9:1 on white: still read, but plainly not the answer
 
+constexpr double snow_pitch = 776.0 / 12;  // the snowflakes' spacing along the frame
 constexpr int frame_border = 50;  // design units: how far the background pictures' borders reach in
 
 QString snow_picture() { return QStringLiteral(":/pictures/to100/snowframe.svg"); }
@@ -61,32 +62,32 @@ void frm1nentasu2::make_controls()
 {
     area_ = new PictureArea(QString(), this);
     fill_background(area_, window_colour());
-    setCentralWidget(area_);
-    lblmon1 = transparent_label(area_, QStringLiteral("lblmon1"), black, true);
-    lbltasu = transparent_label(area_, QStringLiteral("lbltasu"), black, true);
-    lblmon2 = transparent_label(area_, QStringLiteral("lblmon2"), black, true);
-    lblha = transparent_label(area_, QStringLiteral("lblha"), black, true);
-    lblkotae = transparent_label(area_, QStringLiteral("lblkotae"), black, true);
-    lblyattane = transparent_label(area_, QStringLiteral("lblyattane"), red, true);
+    QWidget *stage = set_stage_area(area_);
+    lblmon1 = transparent_label(stage, QStringLiteral("lblmon1"), black, true);
+    lbltasu = transparent_label(stage, QStringLiteral("lbltasu"), black, true);
+    lblmon2 = transparent_label(stage, QStringLiteral("lblmon2"), black, true);
+    lblha = transparent_label(stage, QStringLiteral("lblha"), black, true);
+    lblkotae = transparent_label(stage, QStringLiteral("lblkotae"), black, true);
+    lblyattane = transparent_label(stage, QStringLiteral("lblyattane"), red, true);
     QFont italic = lblyattane->font();
     italic.setItalic(true);
     lblyattane->setFont(italic);
     lblyattane->hide();
-    lblkai = transparent_label(area_, QStringLiteral("lblkai"), QColor(0xFF, 0, 0xFF), false);
+    lblkai = transparent_label(stage, QStringLiteral("lblkai"), QColor(0xFF, 0, 0xFF), false);
     lbltasu->setText(to100_texts::load_sign());
     lblha->setText(to100_texts::equals_sign());
     lblkai->setText(QStringLiteral("1"));
 
     // First in the focus chain, so it holds the focus from the start, as after every digit.
-    cmdtasikame = named(new QPushButton(to100_texts::check_button(), area_), QStringLiteral("cmdtasikame"));
+    cmdtasikame = named(new QPushButton(to100_texts::check_button(), stage), QStringLiteral("cmdtasikame"));
     colour_button(cmdtasikame, QColor(0, 0xFF, 0xFF));
     cmdtasikame->setToolTip(to100_texts::check_tooltip());
     set_default_button(cmdtasikame);
     connect(cmdtasikame, &QPushButton::clicked, this, [this] { judge_answer(); });
 
     // cmd1(1) to cmd1(9) are made like cmd1(0): the same colour and font, their digit as caption.
-    make_array(cmd1, QStringLiteral("cmd1"), [this](int digit) {
-        auto *button = new QPushButton(QString::number(digit), area_);
+    make_array(cmd1, QStringLiteral("cmd1"), [this, stage](int digit) {
+        auto *button = new QPushButton(QString::number(digit), stage);
         colour_button(button, QColor(0, 0xFF, 0));
         connect(button, &QPushButton::clicked, this, [this, digit] {
             if (judging())
@@ -96,7 +97,7 @@ void frm1nentasu2::make_controls()
         });
         return button;
     });
-    cmdnaosi = named(new QPushButton(to100_texts::correct_button(), area_), QStringLiteral("cmdnaosi"));
+    cmdnaosi = named(new QPushButton(to100_texts::correct_button(), stage), QStringLiteral("cmdnaosi"));
     colour_button(cmdnaosi, QColor(0xFF, 0xFF, 0));
     cmdnaosi->setToolTip(to100_texts::correct_tooltip());
     connect(cmdnaosi, &QPushButton::clicked, this, [this] {
@@ -123,7 +124,7 @@ void frm1nentasu2::make_menus()
 void frm1nentasu2::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    const QSize client = client_size(this);
+    const QSize client = place_stage();
     const int h = client.height();
     client_ = client;
     const double u = height_unit(h);
@@ -165,7 +166,7 @@ void frm1nentasu2::place_controls()
     // as far from the right edge as from the left where there is room.
     QList<QWidget *> buttons(cmd1.begin(), cmd1.end());
     buttons << cmdnaosi << cmdtasikame;
-    for (QWidget *control : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *control : stage()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!buttons.contains(control))
             keep_inside(control, client);
     keep_inside(buttons, client, to_pixels(side));
@@ -175,15 +176,20 @@ void frm1nentasu2::show_picture(const QString &picture)
 {
     picture_ = picture;
     area_->set_picture(picture);
-    // Drawn in design units like the controls, so it frames them at every height.
+    // Drawn in design units like the controls, so it frames them at every height, and continued across the whole
+    // client area: the snowflakes stand 64⅔ units apart, the paper between the pencils is the same all along.
     const float scale = layout_scale(client_.height());
     area_->set_design_scale(scale);
-    // The feedback line is centred in the frame rather than the window, whose right part the frame may leave
-    // bare (16:9), and keeps clear of the frame's border.
-    const int frame_width = std::min(client_.width(), int(to_pixels(double(area_->picture_size().width()) * scale)));
+    if (picture == snow_picture())
+        area_->set_continuation({12 + snow_pitch / 2, 12 + snow_pitch * 10.5, snow_pitch});
+    else
+        area_->set_continuation({300, 500, 200});
+    // The feedback line is centred on the stage, which is centred in the frame, and keeps clear of the frame's
+    // border, which runs along the client area's edges.
     const int border = to_pixels(double(frame_border) * scale);
-    lblyattane->setGeometry(0, lblyattane->y(), frame_width, lblyattane->height());
-    lblyattane_limits_ = {border, frame_width - border};
+    const int outside = stage()->x();
+    lblyattane->setGeometry(0, lblyattane->y(), client_.width(), lblyattane->height());
+    lblyattane_limits_ = {std::max(0, border - outside), client_.width() - 1 - std::max(0, border - outside)};
 }
 
 void frm1nentasu2::activate_actions()

@@ -60,14 +60,14 @@ void frm1nentasu::make_controls()
     auto *area = new PictureBox(this);
     fill_background(area, window_colour());
     area->clear();
-    setCentralWidget(area);
+    QWidget *stage = set_stage_area(area);
     const QColor text = palette().color(QPalette::WindowText);
-    lblkai = transparent_label(area, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
-    lblmon1 = transparent_label(area, QStringLiteral("lblmon1"), text, false);
-    lblkeisan = transparent_label(area, QStringLiteral("lblkeisan"), text, false);
-    lblmon2 = transparent_label(area, QStringLiteral("lblmon2"), text, false);
-    lblten = transparent_label(area, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false);
-    lblten2 = transparent_label(area, QStringLiteral("lblten2"), QColor(0, 0, 0xFF), false);
+    lblkai = transparent_label(stage, QStringLiteral("lblkai"), QColor(0, 0, 0xFF), true);
+    lblmon1 = transparent_label(stage, QStringLiteral("lblmon1"), text, false);
+    lblkeisan = transparent_label(stage, QStringLiteral("lblkeisan"), text, false);
+    lblmon2 = transparent_label(stage, QStringLiteral("lblmon2"), text, false);
+    lblten = transparent_label(stage, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false);
+    lblten2 = transparent_label(stage, QStringLiteral("lblten2"), QColor(0, 0, 0xFF), false);
 
     pic1 = named(new QFrame(area), QStringLiteral("pic1"));
     pic1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -90,8 +90,8 @@ void frm1nentasu::make_controls()
     lblyattane->setFont(gothic(12, true));
     lblyattane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblyattane->hide();
-    make_array(imgyattane, QStringLiteral("imgyattane"), [area](int k) {
-        auto *picture = new QSvgWidget(QLatin1String(praise_pictures[static_cast<std::size_t>(k)]), area);
+    make_array(imgyattane, QStringLiteral("imgyattane"), [stage](int k) {
+        auto *picture = new QSvgWidget(QLatin1String(praise_pictures[static_cast<std::size_t>(k)]), stage);
         picture->hide();
         return picture;
     });
@@ -128,7 +128,8 @@ void frm1nentasu::make_menus()
 void frm1nentasu::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    const int h = client_size(this).height();
+    const QSize room = place_stage();
+    const int h = room.height();
     client_height_ = h;
     const double a = height_unit(h);
     const double b = std::floor(a / 10);
@@ -143,7 +144,7 @@ void frm1nentasu::place_controls()
     for (QSvgWidget *picture : imgyattane)
         place_fractional(picture, b, 2 * b + 1.5 * a, 3 * a, 3 * a);
     for (QWidget *control : std::initializer_list<QWidget *>{lblkai, lblmon1, lblkeisan, lblmon2, lblten, lblten2})
-        keep_inside(control, client_size(this));
+        keep_inside(control, room);
     set_point_size(lblkai, fifths_font(h, 30, 579));
     set_point_size(lblmon1, fifths_font(h, 120, 579));
     set_point_size(lblkeisan, fifths_font(h, 100, 579));

@@ -29,9 +29,12 @@ frmtokuten::frmtokuten(std::shared_ptr<RecordsSession> records, const Handoff &h
 void frmtokuten::make_controls()
 {
     // the duck from the top-left corner, under the controls, drawn in design units
-    auto *area = new PictureArea(QStringLiteral(":/pictures/duck.svg"), this);
-    fill_background(area, window_colour());
-    setCentralWidget(area);
+    auto *background = new PictureArea(QStringLiteral(":/pictures/duck.svg"), this);
+    fill_background(background, window_colour());
+    // sky and water run on to the right edge: the duck's left half stays at the left, the right half's five
+    // wave lengths follow in turn
+    background->set_continuation({320, 640, 64});
+    QWidget *area = set_stage_area(background);
     cmdkekka = named(new QPushButton(score_texts::view_records(), area), QStringLiteral("cmdkekka"));
     Command3 = named(new QPushButton(score_texts::finish(), area), QStringLiteral("Command3"));
     Command2 = named(new QPushButton(score_texts::other_exercise(), area), QStringLiteral("Command2"));
@@ -96,7 +99,7 @@ void frmtokuten::leave()
 void frmtokuten::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    const QSize client = client_size(this);
+    const QSize client = place_stage();
     setFixedSize(size());  // fixed border
     const int h = client.height();
     const double w = client.width();

@@ -65,9 +65,9 @@ frmhyosi::frmhyosi(FolderState data_folder) : Screen(ScreenName::title)
 
 void frmhyosi::make_controls()
 {
-    auto *area = new QWidget(this);
-    setCentralWidget(area);
-    fill_background(area, QColor(0xFF, 0x80, 0x80));
+    auto *background = new QWidget(this);
+    fill_background(background, QColor(0xFF, 0x80, 0x80));
+    QWidget *area = set_stage_area(background);
 
     cmdgakusyusya = named(new QPushButton(title_texts::learner_button(), area), QStringLiteral("cmdgakusyusya"));
     colour_button(cmdgakusyusya, Qt::white);
@@ -146,7 +146,8 @@ void frmhyosi::make_menus()
 void frmhyosi::place_controls()
 {
     fill_screen(this, [this] { place_controls(); });
-    layout_scale_ = ::layout_scale(client_size(this).height());
+    const QSize room = place_stage();
+    layout_scale_ = ::layout_scale(room.height());
     const float scale = layout_scale_;
     place(lbl1, lbl1_design, scale);
     place(List1, list_design, scale);
@@ -170,18 +171,18 @@ void frmhyosi::place_controls()
         wrap_caption(button);
     for (QWidget *control :
          std::initializer_list<QWidget *>{lbl1, List1, cmdok, cmdseiseki, imghyosi, picerabu, cmdgakusyusya})
-        keep_inside(control, client_size(this));
+        keep_inside(control, room);
 }
 
 void frmhyosi::add_folder_note()
 {
     // made only when needed: a start with a usable folder asks for no font size more. Navy, as the heading's blue
     // reads at only 3.5:1 on the pink.
-    lblkiroku = transparent_label(centralWidget(), QStringLiteral("lblkiroku"), QColor(0x00, 0x00, 0x80), true);
+    lblkiroku = transparent_label(stage(), QStringLiteral("lblkiroku"), QColor(0x00, 0x00, 0x80), true);
     lblkiroku->setText(title_texts::records_not_kept());
     place(lblkiroku, lblkiroku_design, layout_scale_);
     size_font(lblkiroku, lblkiroku_design, layout_scale_);
-    keep_inside(lblkiroku, client_size(this));
+    keep_inside(lblkiroku, stage()->size());
     wrap_to_fit(lblkiroku);  // a narrow display: two lines rather than lost ends
 }
 

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenops.h"
 #include "exercises/to100/to100screen.h"
+#include "look/picturearea.h"
 #include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
 #include "screens/title/frmhyosi.h"
@@ -168,14 +169,16 @@ void ScoreTest::geometry_at_reference_height()
     frmtokuten *score = open_score();
     QCOMPARE(client_size(score), QSize(1000, 569));
     QCOMPARE(score->centralWidget()->height(), 569);
-    // U = 113, a = 22; 3.75U = 423.75, 4.25U = 480.25, 4.5U = 508.5 (half to even), 0.25U = 28.25
-    QCOMPARE(score->Label1->geometry(), QRect(0, 0, 1000, 226));
+    // U = 113, a = 22; 3.75U = 423.75, 4.25U = 480.25, 4.5U = 508.5 (half to even), 0.25U = 28.25; the stage is
+    // the design's 800 pixels, centred
+    QCOMPARE(score->stage()->geometry(), QRect(100, 0, 800, 569));
+    QCOMPARE(score->Label1->geometry(), QRect(0, 0, 800, 226));
     QCOMPARE(score->Label2->geometry(), QRect(226, 226, 226, 226));
     QCOMPARE(score->Label3->geometry(), QRect(452, 339, 113, 66));
-    QCOMPARE(score->cmdkekka->geometry(), QRect(774, 424, 226, 28));
-    QCOMPARE(score->Command1->geometry(), QRect(774, 452, 226, 28));
-    QCOMPARE(score->Command2->geometry(), QRect(774, 480, 226, 28));
-    QCOMPARE(score->Command3->geometry(), QRect(774, 508, 226, 28));
+    QCOMPARE(score->cmdkekka->geometry(), QRect(574, 424, 226, 28));
+    QCOMPARE(score->Command1->geometry(), QRect(574, 452, 226, 28));
+    QCOMPARE(score->Command2->geometry(), QRect(574, 480, 226, 28));
+    QCOMPARE(score->Command3->geometry(), QRect(574, 508, 226, 28));
     QCOMPARE(score->Label1->font().pointSize(), 58);
     QCOMPARE(score->Label2->font().pointSize(), 117);
     QCOMPARE(score->Label3->font().pointSize(), 39);
@@ -194,8 +197,20 @@ void ScoreTest::duck_is_drawn_under_the_controls()
     const QImage shot = score->centralWidget()->grab().toImage();
     const QColor water = shot.pixelColor(5, 530);  // near the bottom of the picture, at its left edge
     QVERIFY2(water.blue() > water.red() + 20, qPrintable(water.name()));
-    const QColor beyond = shot.pixelColor(shot.width() - 5, 600);  // outside the picture: the window colour
-    QCOMPARE(beyond, score->palette().color(QPalette::Base));  // the content colour, not dialog grey
+    // sky and water run on to the right edge, as at the picture's own right
+    const auto *area = static_cast<const PictureArea *>(score->centralWidget());
+    const QSizeF drawn = area->drawn_rect().size();
+    QCOMPARE(drawn.width(), double(shot.width()));
+    // inside the picture's own width, near its right side
+    const int inside = int(area->picture_size().width() * drawn.height() / area->picture_size().height() * 0.9);
+    for (const int y : {20, 530}) {
+        const QColor left = shot.pixelColor(inside, y);
+        const QColor right = shot.pixelColor(shot.width() - 5, y);
+        QVERIFY2(std::abs(left.blue() - right.blue()) < 24 && right.blue() > right.red(),
+                 qPrintable(left.name() + QLatin1Char(' ') + right.name()));
+    }
+    // below the picture: the content colour, not dialog grey
+    QCOMPARE(shot.pixelColor(shot.width() - 5, shot.height() - 2), score->palette().color(QPalette::Base));
 }
 
 namespace {

@@ -588,7 +588,7 @@ void TitleTest::folder_line_covers_nothing()
     QVERIFY(has_folder_line(title));
     const QLabel *line = title->lblkiroku;
     verify_inside_client_area(title, {title->lblkiroku});
-    for (const QWidget *control : title->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (const QWidget *control : title->stage()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (control != line && control->isVisible())
             QVERIFY2(!control->geometry().intersects(line->geometry()), qPrintable(control->objectName()));
     QCOMPARE(float(line->font().pointSizeF()), 14.0F * title->layout_scale());

@@ -566,9 +566,10 @@ void CarryScreenTest::layout_scales_design_values()
     for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         control->hide();
     const QImage shot = screen->centralWidget()->grab().toImage();
+    const int x0 = screen->stage()->x();  // the banner is on the stage
     QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
-    QCOMPARE(shot.pixelColor(qRound(385 * s), qRound(30 * s)), QColor(Qt::white));
-    const QColor outline = shot.pixelColor(qRound(191 * s), qRound(102 * s));
+    QCOMPARE(shot.pixelColor(x0 + qRound(385 * s), qRound(30 * s)), QColor(Qt::white));
+    const QColor outline = shot.pixelColor(x0 + qRound(191 * s), qRound(65 * s));
     QVERIFY2(outline.red() > 150 && outline.green() < 100, qPrintable(outline.name()));  // the banner's red rim
 }
 

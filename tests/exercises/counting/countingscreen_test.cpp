@@ -485,16 +485,16 @@ void CountingScreenTest::layout_data()
     QTest::addColumn<double>("small_font");
     QTest::addColumn<double>("mark_font");
     QTest::addColumn<double>("button_font");
-    QTest::newRow("reference 569") << 569 << QRect(50, 10, 300, 37) << QRect(50, 50, 300, 250)
+    QTest::newRow("reference 569") << 569 << QRect(50, 20, 300, 30) << QRect(50, 50, 300, 250)
                                    << QRect(25, 25, 50, 50) << QRect(225, 175, 50, 50) << QRect(450, 50, 250, 250)
-                                   << QRect(50, 350, 70, 70) << QRect(680, 420, 70, 70) << 30.0 << 160.0 << 40.0;
-    QTest::newRow("double 1138") << 1138 << QRect(100, 20, 600, 74) << QRect(100, 100, 600, 500)
+                                   << QRect(50, 350, 70, 70) << QRect(680, 420, 70, 70) << 24.0 << 160.0 << 40.0;
+    QTest::newRow("double 1138") << 1138 << QRect(100, 40, 600, 60) << QRect(100, 100, 600, 500)
                                  << QRect(50, 50, 100, 100) << QRect(450, 350, 100, 100) << QRect(900, 100, 500, 500)
-                                 << QRect(100, 700, 140, 140) << QRect(1360, 840, 140, 140) << 60.0 << 320.0 << 80.0;
-    // scale 720 ÷ 569 = 1.26538: 10 → 12.65 → 13, 250 → 316.34 → 316, 175 → 221.44 → 221
-    QTest::newRow("720") << 720 << QRect(63, 13, 380, 47) << QRect(63, 63, 380, 316) << QRect(32, 32, 63, 63)
+                                 << QRect(100, 700, 140, 140) << QRect(1360, 840, 140, 140) << 48.0 << 320.0 << 80.0;
+    // scale 720 ÷ 569 = 1.26538: 20 → 25.31 → 25, 250 → 316.34 → 316, 175 → 221.44 → 221
+    QTest::newRow("720") << 720 << QRect(63, 25, 380, 38) << QRect(63, 63, 380, 316) << QRect(32, 32, 63, 63)
                          << QRect(285, 221, 63, 63) << QRect(569, 63, 316, 316) << QRect(63, 443, 89, 89)
-                         << QRect(860, 531, 89, 89) << 37.961338 << 202.46046 << 50.615116;
+                         << QRect(860, 531, 89, 89) << 30.369068 << 202.46046 << 50.615116;
 }
 
 // Design values times client height ÷ 569, halves to even; the copies take element 0's size.

@@ -590,16 +590,17 @@ void PairsScreenTest::layout_at_reference_height()
     ScreenTestEnv env(display_for_client_height(frmikutu::name, 1000, 579));
     ScreenDraws draws(problem_draws({0, 1, 1}));
     auto *screen = open_screen<frmikutu>(frmikutu::name);
-    // a = 115, s = 69, F(k) = k; p = 49.83
+    // a = 115, s = 69, F(k) = k; p = 49.83; w = 814, the stage: 800 design units at 579 ÷ 569, centred
+    QCOMPARE(screen->stage()->geometry(), QRect(93, 0, 814, 579));
     const QList<std::tuple<QWidget *, QRect, int>> controls{
-        {screen->pic1, QRect(0, 0, 500, 150), 24},       {screen->pic4, QRect(0, 127, 500, 59), 40},
-        {screen->pic2, QRect(0, 207, 250, 207), 12},     {screen->pic3, QRect(250, 207, 250, 207), 12},
-        {screen->pic5, QRect(220, 253, 58, 58), 30},     {screen->la1, QRect(500, 0, 350, 207), 120},
-        {screen->Label1, QRect(720, 115, 115, 115), 40}, {screen->la2[0], QRect(500, 207, 200, 207), 120},
-        {screen->Label2, QRect(700, 322, 115, 115), 30}, {screen->la2[1], QRect(750, 207, 200, 207), 120},
+        {screen->pic1, QRect(0, 0, 407, 150), 24},       {screen->pic4, QRect(0, 127, 407, 59), 40},
+        {screen->pic2, QRect(0, 207, 204, 207), 12},     {screen->pic3, QRect(204, 207, 204, 207), 12},
+        {screen->pic5, QRect(179, 253, 58, 58), 30},     {screen->la1, QRect(407, 0, 285, 207), 120},
+        {screen->Label1, QRect(586, 115, 115, 115), 40}, {screen->la2[0], QRect(407, 207, 163, 207), 120},
+        {screen->Label2, QRect(570, 322, 115, 115), 30}, {screen->la2[1], QRect(610, 207, 163, 207), 120},
         {screen->cmd1[0], QRect(69, 414, 69, 69), 30},   {screen->cmd1[9], QRect(690, 414, 69, 69), 30},
         {screen->cmdnaosi, QRect(69, 483, 207, 69), 30}, {screen->cmdtasikame, QRect(276, 483, 483, 69), 30},
-        {screen->picten, QRect(0, 0, 1000, 579), 120},   {screen->imgmoto[0], QRect(50, 25, 50, 50), -1},
+        {screen->picten, QRect(0, 0, 814, 579), 120},     {screen->imgmoto[0], QRect(50, 25, 50, 50), -1},
         {screen->imgmoto[6], QRect(105, 77, 50, 50), -1}, {screen->imgikutu1[9], QRect(10, 156, 50, 50), -1},
         {screen->imgikutu2[5], QRect(145, 52, 50, 50), -1}};
     for (const auto &[control, place, points] : controls) {
@@ -610,7 +611,7 @@ void PairsScreenTest::layout_at_reference_height()
         }
     }
     // stacking from the bottom: labels, buttons, pic1 .. pic5, picten
-    const QObjectList order = screen->centralWidget()->children();
+    const QObjectList order = screen->stage()->children();
     const QList<QObject *> bottom_up{screen->la2[1], screen->cmdtasikame, screen->pic1, screen->pic2,
                                      screen->pic3,   screen->pic4,        screen->pic5, screen->picten};
     for (int k = 1; k < bottom_up.size(); ++k)
