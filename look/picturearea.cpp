@@ -34,12 +34,6 @@ void PictureArea::set_design_scale(float scale)
     update();
 }
 
-void PictureArea::set_design_origin(QPointF origin)
-{
-    origin_ = origin;
-    update();
-}
-
 void PictureArea::set_continuation(Continuation continuation)
 {
     continuation_ = continuation;
@@ -59,8 +53,8 @@ QRectF PictureArea::drawn_rect() const
     size *= design_scale_;
     if (continuation_)
         return {QPointF(0, 0), QSizeF(width(), size.height())};
-    size.setWidth(std::min(size.width(), double(width()) - origin_.x()));
-    return {origin_, size};
+    size.setWidth(std::min(size.width(), double(width())));
+    return {QPointF(0, 0), size};
 }
 
 QSize PictureArea::picture_size() const

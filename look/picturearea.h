@@ -26,15 +26,11 @@ public:
     // frame keeps both its sides.
     void set_design_scale(float scale);
 
-    // Where the design's top-left corner lies in the area's pixels: a picture drawn in design units moves with the
-    // stage (look/stage.h).
-    void set_design_origin(QPointF origin);
-
     // How a picture drawn in design units continues across an area wider or narrower than the design: the parts
     // left of `cut_left` and right of `cut_right` (picture units) keep to the area's left and right edges; between
     // them, slices `pitch` wide, taken in turn from [cut_left, cut_right], fill the room, all stretched alike so
     // that a whole number of them fits. A frame made of a row of like pieces thus keeps its pieces whole, its
-    // corners and its sides at every width. The origin then plays no part.
+    // corners and its sides at every width.
     struct Continuation
     {
         double cut_left, cut_right, pitch;
@@ -53,7 +49,6 @@ private:
     QSvgRenderer picture_;
     QSizeF drawn_size_;
     float design_scale_ = 0;  // 0: not drawn in design units
-    QPointF origin_;
     std::optional<Continuation> continuation_;
     QImage continued_;  // the continued picture as last drawn: it is made again only for a new size or scale
 };

@@ -104,9 +104,11 @@ frmtasu3::frmtasu3(const DrillStart &drill, const DrillServices &services)
 
 void frmtasu3::make_controls()
 {
-    auto *background = new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"));
+    auto *background = new QWidget(this);
     fill_background(background, QColor::fromRgb(background_white));  // white on a dark desktop too
     QWidget *area = set_stage_area(background);
+    // the banner belongs to the design: on the stage, under everything made after it
+    banner_ = named(new PictureArea(QStringLiteral(":/pictures/carry/banner.svg"), area), QStringLiteral("banner"));
     const QColor black(Qt::black);
     lblmondaisu = transparent_label(area, QStringLiteral("lblmondaisu"), QColor::fromRgb(blue), true);
     lblmon1 = transparent_label(area, QStringLiteral("lblmon1"), black, true);
@@ -165,10 +167,9 @@ void frmtasu3::place_controls()
     const QSize room = place_stage();
     scale_ = layout_scale(room.height());
     const float s = scale_;
-    // the banner is drawn in design units on the stage, so it lies behind the counter at every size
-    auto *background = static_cast<PictureArea *>(centralWidget());
-    background->set_design_scale(s);
-    background->set_design_origin(QPointF(stage()->x(), 0));
+    // the banner is drawn in design units, so it lies behind the counter at every size
+    banner_->setGeometry(QRect(QPoint(0, 0), room));
+    banner_->set_design_scale(s);
     for (const auto &[control, design] : std::initializer_list<std::pair<QWidget *, Design>>{
              {lblmondaisu, lblmondaisu_design}, {lblmon1, lblmon1_design},     {lbltasu, lbltasu_design},
              {lblmon2, lblmon2_design},         {lblha, lblha_design},         {lblkotae, lblkotae_design},

@@ -7,6 +7,7 @@
 
 class QAction;
 class QFrame;
+class PictureArea;
 class QLabel;
 class QPushButton;
 
@@ -61,6 +62,7 @@ private:
     CarryEngine engine_;
     QWidget *hint_area_ = nullptr;  // pichinto's client area
     float scale_ = 1.0f;
+    PictureArea *banner_ = nullptr;
     double line_squeeze_ = 1;  // below 1 where the problem line narrows to fit
     int clicked_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "look/picturebox.h"
 #include "look/screenlayout.h"
 #include "look/spacewraplabel.h"
+#include "look/stage.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -283,6 +284,45 @@ QStringList prints_over_pictures(const QMainWindow *screen)
                               QString::number(inked) + QStringLiteral(" pixels of its picture");
         }
     }
+    return faults;
+}
+
+namespace {
+
+// The share of a band of columns whose pixels differ from `bare`.
+double drawn_share(const QImage &image, int from, int to, QColor bare)
+{
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < to; ++x)
+            drawn += image.pixelColor(x, y) != bare;
+    return double(drawn) / std::max(1, (to - from) * image.height());
+}
+
+} // namespace
+
+QStringList off_centre_or_bare_sides(const QMainWindow *screen)
+{
+    QWidget *stage = screen->centralWidget()->findChild<QWidget *>(QStringLiteral("stage"),
+                                                                   Qt::FindDirectChildrenOnly);
+    if (!stage)
+        return {};
+    QStringList faults;
+    const QSize client = client_size(screen);
+    if (stage->geometry() != stage_rect(client))
+        faults << QStringLiteral("the stage at ") + describe(stage->geometry()) + QStringLiteral(", not ") +
+                      describe(stage_rect(client));
+    stage->hide();
+    const QImage background = screen->centralWidget()->grab().toImage();
+    stage->show();
+    const QColor bare = screen->centralWidget()->palette().color(QPalette::Window);
+    const int band = std::max(1, background.width() / 20);
+    const double left = drawn_share(background, 0, band, bare);
+    const double right = drawn_share(background, background.width() - band, background.width(), bare);
+    if (std::abs(left - right) > 0.5 * std::max(left, right) && std::max(left, right) > 0.02)
+        faults << QStringLiteral("the background draws %1 % of its left edge band, %2 % of its right")
+                      .arg(qRound(100 * left))
+                      .arg(qRound(100 * right));
     return faults;
 }
 

@@ -38,6 +38,12 @@ QStringList answer_over_equals(const QMainWindow *screen);
 // Lines printed in a visible picture box that fall on a picture drawn into it rather than on its background.
 QStringList prints_over_pictures(const QMainWindow *screen);
 
+// On a screen with a stage: the stage off the middle of the client area, or narrower than the design's width at
+// the height's scale where the client area has room for it; and a background that stops short of one side edge
+// (what the background draws near the left edge, with the stage hidden, is missing near the right one, or the
+// other way round).
+QStringList off_centre_or_bare_sides(const QMainWindow *screen);
+
 // The pictures drawn now under the controls (the client area's own picture, the pictures in visible picture
 // boxes), in client pixels, keyed by where they are drawn and what they show.
 QMap<QString, QRectF> drawn_pictures(const QMainWindow *screen);

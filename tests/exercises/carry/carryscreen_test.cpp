@@ -563,8 +563,9 @@ void CarryScreenTest::layout_scales_design_values()
     QVERIFY(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     // white, with the banner in design units in the top-left corner, seen with the controls taken away
-    for (QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        control->hide();
+    for (QWidget *control : screen->stage()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control->objectName() != QLatin1String("banner"))
+            control->hide();
     const QImage shot = screen->centralWidget()->grab().toImage();
     const int x0 = screen->stage()->x();  // the banner is on the stage
     QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
