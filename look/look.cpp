@@ -131,13 +131,41 @@ void use_program_style()
     QApplication::setStyle(new ProgramStyle);
 }
 
+double desktop_scale(int display_height)
+{
+    constexpr int served_height = 1080;
+    return std::max(1.0, double(display_height) / served_height);
+}
+
+void scale_window_controls(QWidget *window, QWidget *area, double factor)
+{
+    if (factor == 1)
+        return;
+    auto grow_font = [factor](QWidget *widget) {
+        QFont font = widget->font();
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * factor);
+        else
+            font.setPixelSize(qRound(font.pixelSize() * factor));
+        widget->setFont(font);
+    };
+    // the window's font first: controls without a font of their own take it from there
+    grow_font(window);
+    for (QWidget *control : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = control->geometry();
+        control->setGeometry(qRound(place.x() * factor), qRound(place.y() * factor), qRound(place.width() * factor),
+                             qRound(place.height() * factor));
+        if (control->testAttribute(Qt::WA_SetFont))
+            grow_font(control);
+    }
+}
+
 void scale_menus_to_display(int display_height)
 {
     // each from the desktop's own size for it, taken before the first change
     static const QFont desktop_menu = QApplication::font("QMenu");
     static const QFont desktop_bar = QApplication::font("QMenuBar");
-    constexpr int served_height = 1080;
-    const double factor = std::max(1.0, double(display_height) / served_height);
+    const double factor = desktop_scale(display_height);
     for (const auto &[desktop, name] : {std::pair{desktop_menu, "QMenu"}, std::pair{desktop_bar, "QMenuBar"}}) {
         if (desktop.pointSizeF() <= 0)
             continue;  // a desktop that sizes its fonts in pixels keeps its menus as they are

@@ -23,6 +23,14 @@ void use_program_style();
 // as it is made, for the display it is made on.
 void scale_menus_to_display(int display_height);
 
+// The one rule by which what is drawn at the desktop's size grows on a tall display: 1 up to 1080 pixels high,
+// the height over 1080 above (2 at 3840×2160).
+double desktop_scale(int display_height);
+
+// A window laid out in the desktop's pixels (the records and learner windows) grows by `factor`: the window's own
+// font, and each control of `area` in its place, size and font of its own. Before anything measures the fonts.
+void scale_window_controls(QWidget *window, QWidget *area, double factor);
+
 // Gives a control the name tests and the program know it by.
 template <typename Control>
 Control *named(Control *control, const QString &name)

@@ -44,8 +44,11 @@ frmsiyousya::frmsiyousya(DataFolder folder, const Handoff &handoff)
     setFont(mincho(9));
     make_controls();
     make_menus();
+    // laid out in the desktop's pixels; a tall display (4K) takes it larger, as its menus
+    const double grown = desktop_scale(display_geometry().height());
+    scale_window_controls(this, centralWidget(), grown);
     // the controls' places are the client area's; frame and menu bar come on top, or they would cut the list
-    size_client_and_center(this, QSize(456, 246));
+    size_client_and_center(this, QSize(qRound(456 * grown), qRound(246 * grown)));
     setFixedSize(size());
     // a dialog that belongs to the title screen stays out of the task bar
     if (Screen *title = screens().loaded(ScreenName::title)) {

@@ -110,8 +110,12 @@ frmkekka::frmkekka(std::shared_ptr<RecordsSession> records, const Handoff &hando
 {
     setWindowTitle(records_texts::caption());
     setFont(gothic(9));
-    size_and_center(this, QSize(640, 480));
+    // laid out in the desktop's pixels; a tall display (4K) takes it larger, as its menus
+    grown_ = desktop_scale(display_geometry().height());
+    size_and_center(this, QSize(qRound(640 * grown_), qRound(480 * grown_)));
     make_controls();
+    scale_window_controls(this, centralWidget(), grown_);
+    show_folder(records_->folder().path);  // shortened again for the grown width
     make_menus();
     set_up_grid();
 
@@ -244,7 +248,7 @@ void frmkekka::set_up_grid()
     const QList<GridColumn> columns = parse_grid_format(records_texts::grid_format());
     Q_ASSERT(columns.size() == RecordRow::field_count + 1);
     Grid1->setModel(new GridModel(&table_, columns, palette(), Grid1));
-    Grid1->setFont(gothic(9));
+    Grid1->setFont(gothic(9 * grown_));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::NoSelection);
     Grid1->setFocusPolicy(Qt::NoFocus);  // read-only: the keyboard stays with the name box

@@ -77,6 +77,7 @@ private:
     void saved_later(const LaterSave &save);
 
     std::shared_ptr<RecordsSession> records_;
+    double grown_ = 1;  // the desktop scale the window is laid out at
     RecordsFile file_;
     int lineage_ = 0;          // names the rows shown to the session's saves
     bool name_given_ = false;  // OK was pressed

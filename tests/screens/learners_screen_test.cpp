@@ -72,6 +72,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void window_controls_and_menu();
+    void grows_on_a_tall_display();
     void first_opening_without_learners_chooses_everybody();
     void opening_with_learners_chooses_the_first();
     void ten_character_names_show_whole();
@@ -104,6 +105,20 @@ void LearnersScreenTest::init()
 void LearnersScreenTest::cleanup()
 {
     use_data_folder(QString());
+}
+
+// At 3840×2160 the window, its controls and their texts are twice their desktop size, as the menus are.
+void LearnersScreenTest::grows_on_a_tall_display()
+{
+    ScreenTestEnv env(QRect(0, 0, 3840, 2160));
+    make_learners({QStringLiteral("たろう")});
+    title_with_records_on();
+    auto *screen = open_screen<frmsiyousya>(ScreenName::learners);
+    QCOMPARE(client_size(screen), QSize(912, 492));
+    QCOMPARE(screen->Command2->geometry(), QRect(528, 208, 306, 210));
+    QCOMPARE(screen->Command2->font().pointSizeF(), 40.5);
+    QCOMPARE(screen->List1->font().pointSizeF(), 31.5);
+    QCOMPARE(screen->Option1->geometry(), QRect(32, 16, 274, 66));
 }
 
 void LearnersScreenTest::window_controls_and_menu()

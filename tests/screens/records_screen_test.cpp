@@ -133,6 +133,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void grid_is_set_up_from_the_format();
+    void grows_on_a_tall_display_data();
+    void grows_on_a_tall_display();
     void ok_with_the_name_unchanged_rewrites_the_same_bytes();
     void drill_for_everybody_appends_and_ok_names_it();
     void erasing_asks_closes_and_drops_the_pending_result();
@@ -174,6 +176,34 @@ void RecordsScreenTest::init()
 void RecordsScreenTest::cleanup()
 {
     use_data_folder(QString());
+}
+
+void RecordsScreenTest::grows_on_a_tall_display_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0;
+    QTest::newRow("2560x1440") << QSize(2560, 1440) << 4.0 / 3;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 2.0;
+}
+
+// Above 1080 pixels high the window, its controls, their texts and the grid's grow with the display's height.
+void RecordsScreenTest::grows_on_a_tall_display()
+{
+    QFETCH(QSize, display);
+    QFETCH(double, factor);
+    ScreenTestEnv env(QRect(QPoint(0, 0), display));
+    auto *screen = static_cast<frmkekka *>(screens().open(ScreenName::records));
+    auto grown = [factor](int value) { return qRound(value * factor); };
+    QCOMPARE(screen->size(), QSize(grown(640), grown(480)));
+    QCOMPARE(screen->txtnamae->geometry(), QRect(grown(300), grown(20), grown(150), grown(20)));
+    QCOMPARE(screen->cmdok->geometry(), QRect(grown(400), grown(360), grown(100), grown(40)));
+    QCOMPARE(screen->lblnamae->font().pointSizeF(), 9 * factor);
+    QCOMPARE(screen->cmdok->font().pointSizeF(), 9 * factor);
+    QCOMPARE(screen->Grid1->font().pointSizeF(), 9 * factor);
+    // the prompt a pupil reads is whole in its grown place
+    const QFontMetrics metrics(screen->lblnamae->font());
+    QVERIFY(metrics.horizontalAdvance(screen->lblnamae->text()) <= screen->lblnamae->width());
 }
 
 void RecordsScreenTest::grid_is_set_up_from_the_format()
