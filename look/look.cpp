@@ -1,6 +1,7 @@
 #include "look/look.h"
 
 #include "look/fonts.h"
+#include "look/outlinedtext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -239,6 +240,15 @@ QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, b
 {
     auto *label = named(new QLabel(parent), name);
     make_transparent(label, colour, bold);
+    return label;
+}
+
+QLabel *outlined_label(QWidget *parent, const QString &name, QColor colour, bool bold, QColor background)
+{
+    auto *label = new OutlinedLabel(parent);
+    label->setObjectName(name);
+    make_transparent(label, colour, bold);
+    label->set_background(background);
     return label;
 }
 

@@ -71,6 +71,8 @@ void colour_label(QLabel *label, QColor text);
 
 // A label in the gothic face, text centred, in `colour`, without a background of its own.
 QLabel *transparent_label(QWidget *parent, const QString &name, QColor colour, bool bold);
+// The same, drawing its text with a dark rim where `colour` does not read on `background`, the colour behind it.
+QLabel *outlined_label(QWidget *parent, const QString &name, QColor colour, bool bold, QColor background);
 // The same for a label made elsewhere.
 void make_transparent(QLabel *label, QColor colour, bool bold);
 

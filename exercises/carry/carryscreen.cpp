@@ -116,7 +116,8 @@ void frmtasu3::make_controls()
     lblmon2 = transparent_label(area, QStringLiteral("lblmon2"), black, true);
     lblha = transparent_label(area, QStringLiteral("lblha"), black, true);
     lblha->setText(carry_texts::equals());
-    lblkotae = transparent_label(area, QStringLiteral("lblkotae"), black, true);
+    // the answer's colours come round in turn; silver on white reads only with a rim
+    lblkotae = outlined_label(area, QStringLiteral("lblkotae"), black, true, QColor::fromRgb(background_white));
     lbltokuten = transparent_label(area, QStringLiteral("lbltokuten"), black, false);
     lbltokuten->hide();
     make_array(cmd1, QStringLiteral("cmd1"), [&](int i) {

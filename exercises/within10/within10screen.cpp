@@ -66,7 +66,8 @@ void frm1nentasu::make_controls()
     lblmon1 = transparent_label(stage, QStringLiteral("lblmon1"), text, false);
     lblkeisan = transparent_label(stage, QStringLiteral("lblkeisan"), text, false);
     lblmon2 = transparent_label(stage, QStringLiteral("lblmon2"), text, false);
-    lblten = transparent_label(stage, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false);
+    // the points' red on the green part of the gradient reads only with a rim; its colour there is set as it is placed
+    lblten = outlined_label(stage, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false, QColor(0, 0xFF, 0x80));
     lblten2 = transparent_label(stage, QStringLiteral("lblten2"), QColor(0, 0, 0xFF), false);
 
     pic1 = named(new QFrame(area), QStringLiteral("pic1"));
@@ -138,6 +139,8 @@ void frm1nentasu::place_controls()
     place_fractional(lblkeisan, 6 * b + 1.5 * a, 2 * b, a, 1.5 * a - b);
     place_fractional(lblmon2, 6 * b + 2.5 * a, b, 1.5 * a, 1.5 * a);
     place_fractional(lblten, 10 * b + 4 * a, 2 * b + 1.5 * a, 2 * a, 1.5 * a);
+    const int points_middle = lblten->y() + lblten->height() / 2;
+    static_cast<OutlinedLabel *>(lblten)->set_background(QColor(0, 0xFF, 255 - 255 * points_middle / std::max(1, h)));
     place_fractional(lblten2, 10 * b + 4 * a, 2 * b + 3 * a, 2 * a, 4 * b);
     place_fractional(pic1, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
     place_fractional(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
