@@ -102,7 +102,7 @@ MessageAnswer show_pupil_box(QWidget *parent, const MessageRequest &request)
     const QFontMetrics bar(QApplication::font());
     text->setMinimumWidth(bar.horizontalAdvance(request.title) * 3 / 2 + 8 * bar.height() - 2 * room);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    place_over(&box, parent);
+    place_low_over(&box, parent);
     const bool accepted = box.exec() == QDialog::Accepted;
     if (request.buttons == MessageButtons::ok)
         return MessageAnswer::ok;

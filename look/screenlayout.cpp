@@ -292,6 +292,18 @@ void place_over(QWidget *dialog, const QWidget *parent)
     dialog->move(placed.topLeft());
 }
 
+void place_low_over(QWidget *dialog, const QWidget *parent)
+{
+    place_over(dialog, parent);
+    if (!parent)
+        return;
+    const QRect window = parent->window()->frameGeometry();
+    const QRect display = display_geometry();
+    const int height = dialog->frameGeometry().height();
+    const int bottom = std::min(window.bottom(), display.bottom()) - window.height() / 40;
+    dialog->move(dialog->x(), std::max(display.top(), bottom + 1 - height));
+}
+
 QSize client_size(const QMainWindow *window)
 {
     int menu_height = 0;

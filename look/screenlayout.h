@@ -40,6 +40,10 @@ void center_on_screen(QWidget *window);
 // A dialog at its own size over the middle of the window that asks (`parent`, or none: the display), kept inside
 // the display the screens fill.
 void place_over(QWidget *dialog, const QWidget *parent);
+// A pupil's box over the lower part of the window that asks, where the screens keep their buttons, its bottom a
+// little above the window's: the problem and what is said about the answer stay in view above it. Centred across
+// the window, kept inside the display.
+void place_low_over(QWidget *dialog, const QWidget *parent);
 
 // Inside the frame, title bar and menu bar: for a main window, its central widget's area.
 QSize client_size(const QMainWindow *window);

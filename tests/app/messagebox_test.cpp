@@ -46,6 +46,7 @@ private Q_SLOTS:
     void keys_answer_the_default_data();
     void keys_answer_the_default();
     void pupil_box_grows_with_the_display();
+    void pupil_box_leaves_the_problem_in_view();
     void pupil_question_data();
     void pupil_question();
 };
@@ -154,6 +155,30 @@ void MessageBoxTest::pupil_box_grows_with_the_display()
     QCOMPARE(text_points.size(), 2);
     QVERIFY2(text_points[0] > QApplication::font().pointSize(), qPrintable(QString::number(text_points[0])));
     QVERIFY2(text_points[1] >= text_points[0] * 2.5, qPrintable(QString::number(text_points[1])));
+}
+
+// Over a screen the pupil's box stands low, over the buttons, leaving the problem line and the feedback line (down
+// to 72 % of the height in every exercise) in view; whole on the display.
+void MessageBoxTest::pupil_box_leaves_the_problem_in_view()
+{
+    for (const QRect display : {QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)}) {
+        set_display_override(display);
+        QWidget screen;
+        screen.setGeometry(display);
+        screen.show();
+        QRect placed;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            placed = box->frameGeometry();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        message_for_pupil(&screen, QStringLiteral("まちがい。\rこたえは　10　だよ。"), QStringLiteral("ざんねん"));
+        QVERIFY2(placed.top() >= display.height() * 72 / 100 && display.contains(placed),
+                 qPrintable(QStringLiteral("%1 on %2").arg(placed.top()).arg(display.height())));
+        QVERIFY(std::abs(placed.center().x() - display.center().x()) <= 8);  // centred across its window
+    }
+    set_display_override(std::nullopt);
 }
 
 void MessageBoxTest::pupil_question_data()
