@@ -117,6 +117,12 @@ MessageAnswer show_box(QWidget *parent, const MessageRequest &request)
         return show_pupil_box(parent, request);
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
+    // the teacher's boxes keep the desktop's size, grown on a tall display (4K) as the menus are
+    if (const double grown = desktop_scale(display_geometry().height()); grown > 1 && box.font().pointSizeF() > 0) {
+        QFont font = box.font();
+        font.setPointSizeF(font.pointSizeF() * grown);
+        box.setFont(font);
+    }
     QString text = request.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);

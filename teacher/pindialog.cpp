@@ -34,11 +34,17 @@ QString question_text(PinQuestion question)
     return teacher_texts::ask_again();
 }
 
+// The dialog's sizes are the desktop's; a tall display (4K) takes them larger, as its menus.
+double grown()
+{
+    return desktop_scale(display_geometry().height());
+}
+
 QPushButton *big_button(const QString &caption, QColor fill, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
-    button->setFont(gothic(18, true));
-    button->setMinimumSize(200, 64);
+    button->setFont(gothic(18 * grown(), true));
+    button->setMinimumSize(qRound(200 * grown()), qRound(64 * grown()));
     colour_button(button, fill);
     return button;
 }
@@ -58,22 +64,22 @@ PinDialog::PinDialog(QWidget *parent, PinQuestion question) : QDialog(parent)
 void PinDialog::make_controls(PinQuestion question)
 {
     lblsetumei = named(new QLabel(question_text(question), this), QStringLiteral("lblsetumei"));
-    lblsetumei->setFont(gothic(18, true));
+    lblsetumei->setFont(gothic(18 * grown(), true));
     lblsetumei->setWordWrap(true);
     auto *hint = named(new QLabel(teacher_texts::digits_hint(), this), QStringLiteral("lblketa"));
-    hint->setFont(gothic(14));
+    hint->setFont(gothic(14 * grown()));
 
     txtpin = named(new QLineEdit(this), QStringLiteral("txtpin"));
-    txtpin->setFont(gothic(32, true));
+    txtpin->setFont(gothic(32 * grown(), true));
     txtpin->setEchoMode(QLineEdit::Password);
     txtpin->setAlignment(Qt::AlignCenter);
     txtpin->setMaxLength(pin_max_digits);
     txtpin->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(pin_max_digits)), txtpin));
-    txtpin->setMinimumWidth(360);
+    txtpin->setMinimumWidth(qRound(360 * grown()));
 
     lblkotowari = named(new QLabel(teacher_texts::digits_only(), this), QStringLiteral("lblkotowari"));
-    lblkotowari->setFont(gothic(14, true));
+    lblkotowari->setFont(gothic(14 * grown(), true));
     colour_label(lblkotowari, QColor(0xFF, 0x00, 0x00));
     QSizePolicy keep_room = lblkotowari->sizePolicy();
     keep_room.setRetainSizeWhenHidden(true);  // the box does not jump when it shows
@@ -87,12 +93,12 @@ void PinDialog::make_controls(PinQuestion question)
     cmdok->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(24);
+    buttons->setSpacing(qRound(24 * grown()));
     buttons->addWidget(cmdok);
     buttons->addWidget(cmdcancel);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 28, 32, 28);
-    column->setSpacing(14);
+    column->setContentsMargins(QMargins(32, 28, 32, 28) * grown());
+    column->setSpacing(qRound(14 * grown()));
     column->addWidget(lblsetumei);
     column->addWidget(hint);
     column->addWidget(txtpin);

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void keys_answer_the_default();
     void pupil_box_grows_with_the_display();
     void pupil_box_leaves_the_problem_in_view();
+    void teacher_box_grows_on_a_tall_display();
     void pupil_question_data();
     void pupil_question();
 };
@@ -179,6 +180,22 @@ void MessageBoxTest::pupil_box_leaves_the_problem_in_view()
         QVERIFY(std::abs(placed.center().x() - display.center().x()) <= 8);  // centred across its window
     }
     set_display_override(std::nullopt);
+}
+
+// A teacher's box keeps the desktop's font up to 1080 pixels high, and doubles it at 3840×2160, as the menus.
+void MessageBoxTest::teacher_box_grows_on_a_tall_display()
+{
+    QList<double> points;
+    for (const QRect display : {QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)}) {
+        set_display_override(display);
+        when_box_shows([&](QMessageBox *box) {
+            points << box->font().pointSizeF();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        message_ok(nullptr, QStringLiteral("保存しました。"), QStringLiteral("成績"));
+    }
+    set_display_override(std::nullopt);
+    QCOMPARE(points, (QList<double>{QApplication::font().pointSizeF(), 2 * QApplication::font().pointSizeF()}));
 }
 
 void MessageBoxTest::pupil_question_data()

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenops.h"
 #include "app/settings.h"
+#include "look/screenlayout.h"
 #include "records/learnerlist.h"
 #include "records/recordsformat.h"
 #include "records/recordstable.h"
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void teacher_menu_items_follow_the_stored_pin();
     void dialog_takes_digits_alone_masked();
     void dialog_answers_with_ok_and_cancel();
+    void dialog_grows_on_a_tall_display();
 
 private:
     QTemporaryDir folder_;
@@ -370,6 +372,26 @@ void TeacherGuardTest::dialog_takes_digits_alone_masked()
     QCOMPARE(dialog.pin(), QStringLiteral("12345678"));  // eight at most
     QCOMPARE(dialog.txtpin->echoMode(), QLineEdit::Password);
     QVERIFY(!dialog.txtpin->displayText().contains(QLatin1Char('1')));
+}
+
+// At 3840×2160 the dialog's texts, field and buttons are twice their desktop size, as the menus are.
+void TeacherGuardTest::dialog_grows_on_a_tall_display()
+{
+    QList<QSize> sizes;
+    QList<double> points;
+    for (const QRect display : {QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)}) {
+        set_display_override(display);
+        PinDialog dialog(nullptr, PinQuestion::new_pin);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        sizes << dialog.size();
+        points << dialog.txtpin->font().pointSizeF() << dialog.cmdok->font().pointSizeF();
+        QVERIFY(display.contains(dialog.frameGeometry()));
+    }
+    set_display_override(std::nullopt);
+    QCOMPARE(points, (QList<double>{32, 18, 64, 36}));
+    QVERIFY2(sizes[1].width() >= 2 * sizes[0].width() - 40 && sizes[1].height() >= 2 * sizes[0].height() - 40,
+             qPrintable(QStringLiteral("%1x%2").arg(sizes[1].width()).arg(sizes[1].height())));
 }
 
 void TeacherGuardTest::dialog_answers_with_ok_and_cancel()
