@@ -45,6 +45,7 @@ void register_carry_drivers()
         },
         .back_item = "mnuhoka",
         .back_while_judging = false,
+        .on_picture = {QStringLiteral("lblmondaisu")},  // the counter on its banner
         .first_press = [](bool adding) { return array_element("cmd1", adding ? 13 : 8); },
         .key = Qt::Key_Return,
         .entries = {{"くりあがりのあるたしざん", "＋", "8＋5", "13", "14"},

@@ -28,6 +28,7 @@ const QColor dark_green(0, 0x80, 0);
 const QColor struck_grey(0x70, 0x70, 0x70);  // 4.9:1 on white: still read, but plainly not the answer
 
 constexpr double snow_pitch = 776.0 / 12;  // the snowflakes' spacing along the frame
+constexpr int frame_clearance = 28;  // design units: the frames' sides (pencils, snowflakes) reach in so far
 constexpr int frame_border = 50;  // design units: how far the background pictures' borders reach in
 
 QString snow_picture() { return QStringLiteral(":/pictures/to100/snowframe.svg"); }
@@ -133,14 +134,17 @@ void frm1nentasu2::place_controls()
     const double margin = 0.2 * s;
     const double buttons_top = 3.6 * u;
 
-    // The problem line is 7 units wide: on a display narrower than that (5:4, 4:3) it moves in as a whole,
-    // narrower and in smaller digits, so "=" and the answer keep their order.
-    const double squeeze = std::min(1.0, client.width() / (7 * u + 2 * margin));
-    place_fractional(lblmon1, squeeze * margin, u / 2, squeeze * 1.9 * u, 1.5 * u);
-    place_fractional(lbltasu, squeeze * (1.9 * u + margin), 0.7 * u, squeeze * 0.7 * u, 1.3 * u);
-    place_fractional(lblmon2, squeeze * (2.6 * u + margin), u / 2, squeeze * 1.9 * u, 1.5 * u);
-    place_fractional(lblha, squeeze * (4.5 * u + margin), u / 2, squeeze * 0.5 * u, 1.5 * u);
-    place_fractional(lblkotae, squeeze * (5 * u + margin), u / 2, squeeze * 2 * u, 1.5 * u);
+    // The problem line is 7 units wide and keeps clear of the frame's sides, which run along the client area's
+    // edges: on a display narrower than that (5:4, 4:3) it moves in as a whole, narrower and in smaller digits, so
+    // "=" and the answer keep their order.
+    const double inset =
+        std::max(0.0, frame_clearance * double(layout_scale(h)) - stage()->x());
+    const double squeeze = std::min(1.0, (client.width() - 2 * inset) / (7 * u + 2 * margin));
+    place_fractional(lblmon1, inset + squeeze * margin, u / 2, squeeze * 1.9 * u, 1.5 * u);
+    place_fractional(lbltasu, inset + squeeze * (1.9 * u + margin), 0.7 * u, squeeze * 0.7 * u, 1.3 * u);
+    place_fractional(lblmon2, inset + squeeze * (2.6 * u + margin), u / 2, squeeze * 1.9 * u, 1.5 * u);
+    place_fractional(lblha, inset + squeeze * (4.5 * u + margin), u / 2, squeeze * 0.5 * u, 1.5 * u);
+    place_fractional(lblkotae, inset + squeeze * (5 * u + margin), u / 2, squeeze * 2 * u, 1.5 * u);
     place_fractional(lblyattane, 0, 2.5 * u, client.width(), 1.1 * u);
     place_fractional(lblkai, 0.2 * u, 0.2 * u, 0.5 * u, 0.5 * u);
     for (int i = 0; i < digit_count; ++i)

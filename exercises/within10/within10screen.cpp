@@ -70,7 +70,7 @@ void frm1nentasu::make_controls()
     lblten = outlined_label(stage, QStringLiteral("lblten"), QColor(0xFF, 0, 0), false, QColor(0, 0xFF, 0x80));
     lblten2 = transparent_label(stage, QStringLiteral("lblten2"), QColor(0, 0, 0xFF), false);
 
-    pic1 = named(new QFrame(area), QStringLiteral("pic1"));
+    pic1 = named(new QFrame(stage), QStringLiteral("pic1"));
     pic1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pic1->setLineWidth(2);
     fill_background(pic1, window_colour());
@@ -85,7 +85,7 @@ void frm1nentasu::make_controls()
         return label;
     });
 
-    lblyattane = named(new SpaceWrapLabel(area), QStringLiteral("lblyattane"));
+    lblyattane = named(new SpaceWrapLabel(stage), QStringLiteral("lblyattane"));
     lblyattane->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblyattane->setLineWidth(1);
     lblyattane->setFont(gothic(12, true));

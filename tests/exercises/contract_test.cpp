@@ -263,7 +263,7 @@ void ContractTest::controls_and_texts_fit_the_window_data()
 
 // At the problem, every control and text lies inside the client area, no text or button under another control,
 // every picture copy inside its box, the design centred and the background drawn out to both side edges, every
-// text readable against what is behind it; while the feedback of a right and of a wrong answer shows, everything shown still
+// text readable against what is behind it and on no drawing (a frame, a banner) unless made to stand there; while the feedback of a right and of a wrong answer shows, everything shown still
 // lies inside, the answer stands right of "=" and printed lines fall on their box's background, not its picture.
 // A long answer typed in still stands right of "=" and inside the window. Every box the pupil meets answering is
 // at a pupil's size on this display, not the desktop's.
@@ -276,12 +276,14 @@ void ContractTest::controls_and_texts_fit_the_window()
     QStringList at_problem = outside_client_area(started.screen) +
                              covered_texts(started.screen, started.driver.moving) +
                              covered_buttons(started.screen) + copies_outside_their_box(started.screen) +
-                             off_centre_or_bare_sides(started.screen) + unreadable_texts(started.screen);
+                             off_centre_or_bare_sides(started.screen) + unreadable_texts(started.screen) +
+                             texts_over_drawings(started.screen, started.driver.on_picture);
 
     QStringList in_feedback;
     answer_right_and_wrong(started, [&] {
         in_feedback += outside_client_area(started.screen) + answer_over_equals(started.screen) +
-                       prints_over_pictures(started.screen) + unreadable_texts(started.screen);
+                       prints_over_pictures(started.screen) + unreadable_texts(started.screen) +
+                       texts_over_drawings(started.screen, started.driver.on_picture);
     });
 
     if (!started.driver.long_answer.isEmpty()) {

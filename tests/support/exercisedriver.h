@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,6 +35,7 @@ struct ExerciseDriver
     const char *back_item = nullptr;  // the menu item back to the title screen
     bool back_while_judging = false;  // false: the item waits until the answer under way is over
     QString moving = {};      // names of controls that move about by themselves, crossing one another
+    QStringList on_picture = {};  // labels that stand on a picture by design (a counter on its banner)
     // The control a right answer presses first, and where (empty: its middle).
     QString (*first_press)(bool adding) = nullptr;
     QPoint first_press_at = {};

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -308,6 +309,9 @@ QStringList off_centre_or_bare_sides(const QMainWindow *screen)
     if (!stage)
         return {};
     QStringList faults;
+    for (const QWidget *control : screen->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != stage && control->isVisible())
+            faults << name_of(control) + QStringLiteral(" beside the stage, not on it");
     const QSize client = client_size(screen);
     if (stage->geometry() != stage_rect(client))
         faults << QStringLiteral("the stage at ") + describe(stage->geometry()) + QStringLiteral(", not ") +
@@ -323,6 +327,61 @@ QStringList off_centre_or_bare_sides(const QMainWindow *screen)
         faults << QStringLiteral("the background draws %1 % of its left edge band, %2 % of its right")
                       .arg(qRound(100 * left))
                       .arg(qRound(100 * right));
+    return faults;
+}
+
+QStringList texts_over_drawings(const QMainWindow *screen, const QStringList &on_picture)
+{
+    QWidget *client = screen->centralWidget();
+    QWidget *stage = client->findChild<QWidget *>(QStringLiteral("stage"), Qt::FindDirectChildrenOnly);
+    if (!stage)
+        return {};
+    QList<QLabel *> texts;
+    for (QLabel *label : stage->findChildren<QLabel *>())
+        if (label->isVisibleTo(screen) && !label->text().isEmpty() && !on_picture.contains(label->objectName()))
+            texts << label;
+    // the drawings alone: every control hidden but the pictures the screen draws under them
+    QList<QWidget *> hidden;
+    for (QWidget *control : stage->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible() && !dynamic_cast<PictureArea *>(control)) {
+            control->hide();
+            hidden << control;
+        }
+    const QImage drawings = client->grab().toImage();
+    for (QWidget *control : hidden)
+        control->show();
+
+    QStringList faults;
+    for (const QLabel *label : texts) {
+        QRect ink;
+        for (const QRect &rect : text_rects(label))
+            ink |= rect;
+        ink = QRect(label->mapTo(client, (ink & label->rect()).topLeft()), (ink & label->rect()).size()) &
+              drawings.rect();
+        int uneven = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            // the row's own colour: its first pixel's, unless most of the row differs from it
+            QHash<QRgb, int> counts;
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                ++counts[drawings.pixel(x, y)];
+            QRgb row = 0;
+            int most = -1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    row = it.key();
+                }
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QRgb pixel = drawings.pixel(x, y);
+                uneven += std::abs(qRed(pixel) - qRed(row)) + std::abs(qGreen(pixel) - qGreen(row)) +
+                              std::abs(qBlue(pixel) - qBlue(row)) >
+                          48;
+            }
+        }
+        if (uneven > std::max(4, ink.width() * ink.height() / 100))
+            faults << name_of(label) + QStringLiteral("'s text at ") + describe(ink) + QStringLiteral(" on ") +
+                          QString::number(uneven) + QStringLiteral(" pixels of a drawing");
+    }
     return faults;
 }
 

@@ -38,11 +38,16 @@ QStringList answer_over_equals(const QMainWindow *screen);
 // Lines printed in a visible picture box that fall on a picture drawn into it rather than on its background.
 QStringList prints_over_pictures(const QMainWindow *screen);
 
-// On a screen with a stage: the stage off the middle of the client area, or narrower than the design's width at
-// the height's scale where the client area has room for it; and a background that stops short of one side edge
-// (what the background draws near the left edge, with the stage hidden, is missing near the right one, or the
-// other way round).
+// On a screen with a stage: a control beside the stage rather than on it, the stage off the middle of the client
+// area, or narrower than the design's width at the height's scale where the client area has room for it; and a
+// background that stops short of one side edge (what the background draws near the left edge, with the stage
+// hidden, is missing near the right one, or the other way round).
 QStringList off_centre_or_bare_sides(const QMainWindow *screen);
+
+// Visible labels on the stage whose text stands on a drawing of the screen's own (a frame, a banner, a picture under
+// the controls): with every other control hidden, the background under the text's ink must be even along each row
+// (a gradient that changes from row to row is even). Labels named in `on_picture` stand on their picture by design.
+QStringList texts_over_drawings(const QMainWindow *screen, const QStringList &on_picture = {});
 
 // The pictures drawn now under the controls (the client area's own picture, the pictures in visible picture
 // boxes), in client pixels, keyed by where they are drawn and what they show.
