@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/drill.h"
 #include "app/screenops.h"
+#include "look/design.h"
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/look.h"
@@ -122,6 +123,7 @@ void frmtokuten::place_controls()
     set_point_size(Label1, fifths_font(h, 60, 579));
     set_point_size(Label2, fifths_font(h, 120, 579));
     set_point_size(Label3, fifths_font(h, 40, 579));
+    fit_points();
     for (QPushButton *button : {cmdkekka, Command1, Command2, Command3})
         wrap_caption(button);
 }
@@ -139,11 +141,20 @@ void frmtokuten::show_heading(const QString &learner)
     shrink_to_fit(Label1);
 }
 
+void frmtokuten::fit_points()
+{
+    // "100" is wider than its place: it keeps a gap before てん, smaller if it must
+    if (!Label2->text().isEmpty())
+        fit_font(Label2, fifths_font(client_size(this).height(), 120, 579), INT_MIN,
+                 text_ink(Label3).left() - Label3->height() / 8);
+}
+
 void frmtokuten::show_result()
 {
     show_heading(outcome_.drill.learner.name());
     Label2->setText(QString::number(outcome_.points()));
     Label3->setText(score_texts::points_word());
+    fit_points();
     cmdkekka->hide();
     if (app_state().records_enabled) {
         // The result is stored now, whether or not anybody looks at it; the records screen, loaded hidden,

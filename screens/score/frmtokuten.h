@@ -33,6 +33,7 @@ private:
     void make_controls();
     void place_controls();
     void show_result();
+    void fit_points();
     void show_heading(const QString &learner);
     void store_result();
     void leave();  // closes this screen and the records screen it loaded
