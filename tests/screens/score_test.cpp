@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/screenops.h"
 #include "exercises/to100/to100screen.h"
+#include "look/design.h"
 #include "look/picturearea.h"
 #include "look/screenlayout.h"
 #include "screens/score/frmtokuten.h"
@@ -66,6 +67,8 @@ void ScoreTest::points()
     // てん keeps its light green, and a dark rim makes it read on the white
     QCOMPARE(score->Label3->palette().color(QPalette::WindowText), QColor(0, 0xFF, 0));
     QVERIFY2(readable_share(shown_under(score->Label3), Qt::white) >= 0.1, "てん does not read");
+    // the points stand clear of てん, 100 too
+    QVERIFY(text_ink(score->Label2).right() < text_ink(score->Label3).left());
 }
 
 void ScoreTest::heading_data()
