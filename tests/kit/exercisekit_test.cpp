@@ -15,6 +15,7 @@
 #include "support/scriptedclock.h"
 #include "support/testservices.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void a_long_text_shrinks_inside_its_limits_data();
     void a_long_text_shrinks_inside_its_limits();
     void picture_area_draws_in_design_units();
+    void picture_area_continues_a_frame_data();
+    void picture_area_continues_a_frame();
     void prepared_picture_follows_its_size();
     void picture_box_lines_shrink_to_the_box();
     void picture_box_draws_a_picture_under_later_prints();
@@ -601,6 +604,66 @@ void ExerciseKitTest::picture_area_draws_in_design_units()
     const QImage shown = area.grab().toImage();
     QVERIFY(shown.pixelColor(50, 70) != QColor(Qt::white));  // past the natural 32 pixels: drawn larger
     QCOMPARE(shown.pixelColor(30, 90), QColor(Qt::white));
+}
+
+void ExerciseKitTest::picture_area_continues_a_frame_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("the design's width") << 100;
+    QTest::newRow("wider: more slices") << 330;
+    QTest::newRow("narrower: fewer") << 70;
+}
+
+// A frame of a red left side, a blue right side and alternating black and white pieces 10 units apart between them
+// is continued to any width: its sides at the area's edges, whole pieces in turn between, none cut at a seam.
+void ExerciseKitTest::picture_area_continues_a_frame()
+{
+    QFETCH(int, width);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("frame.svg"));
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="20" viewBox="0 0 100 20">
+      <rect x="0" y="0" width="10" height="20" fill="#FF0000"/><rect x="90" y="0" width="10" height="20" fill="#0000FF"/>
+      <rect x="12" y="0" width="6" height="20" fill="#000000"/><rect x="22" y="0" width="6" height="20" fill="#00FF00"/>
+      <rect x="32" y="0" width="6" height="20" fill="#000000"/><rect x="42" y="0" width="6" height="20" fill="#00FF00"/>
+      <rect x="52" y="0" width="6" height="20" fill="#000000"/><rect x="62" y="0" width="6" height="20" fill="#00FF00"/>
+      <rect x="72" y="0" width="6" height="20" fill="#000000"/><rect x="82" y="0" width="6" height="20" fill="#00FF00"/>
+    </svg>)");
+    svg.close();
+    PictureArea area(file);
+    area.resize(width, 20);
+    area.set_design_scale(1);
+    area.set_continuation({10, 90, 10});
+    QCOMPARE(area.drawn_rect(), QRectF(0, 0, width, 20));
+    QPalette colours = area.palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    area.setPalette(colours);
+    area.setAutoFillBackground(true);
+    const QImage shown = area.grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 10), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(width - 5, 10), QColor(Qt::blue));
+    // the pieces between, read along the middle row: runs of one colour, black and green in turn, each about as wide
+    // as a piece, the gaps white
+    QList<int> runs;
+    QList<QColor> run_colours;
+    QColor last = Qt::white;
+    for (int x = 10; x < width - 10; ++x) {
+        const QColor pixel = shown.pixelColor(x, 10);
+        if (pixel != last && pixel != QColor(Qt::white)) {
+            runs << 0;
+            run_colours << pixel;
+        }
+        if (pixel != QColor(Qt::white))
+            ++runs.last();
+        last = pixel;
+    }
+    const int slices = std::max(1, qRound((width - 20) / 10.0));
+    QCOMPARE(runs.size(), slices);
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        QVERIFY2(std::abs(runs[k] - 6) <= 2, qPrintable(QString::number(runs[k])));
+        QCOMPARE(run_colours[k], k % 2 == 0 ? QColor(Qt::black) : QColor(Qt::green));
+    }
 }
 
 // The font shrinks until the widest line, indent included, ends inside the box; drawn pictures are noted.
