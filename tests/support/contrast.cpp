@@ -34,9 +34,6 @@ QImage shown_under(const QWidget *control)
     return client->grab(QRect(control->mapTo(client, QPoint(0, 0)), control->size())).toImage();
 }
 
-namespace {
-
-// The colour most pixels of `image` have.
 QColor dominant_colour(const QImage &image)
 {
     QHash<QRgb, int> counts;
@@ -52,6 +49,8 @@ QColor dominant_colour(const QImage &image)
         }
     return QColor::fromRgb(best);
 }
+
+namespace {
 
 double needed_ratio(const QFont &font)
 {

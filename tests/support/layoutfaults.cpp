@@ -5,10 +5,10 @@
 #include "look/screenlayout.h"
 #include "look/spacewraplabel.h"
 #include "look/stage.h"
+#include "support/contrast.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -360,17 +360,8 @@ QStringList texts_over_drawings(const QMainWindow *screen, const QStringList &on
               drawings.rect();
         int uneven = 0;
         for (int y = ink.top(); y <= ink.bottom(); ++y) {
-            // the row's own colour: its first pixel's, unless most of the row differs from it
-            QHash<QRgb, int> counts;
-            for (int x = ink.left(); x <= ink.right(); ++x)
-                ++counts[drawings.pixel(x, y)];
-            QRgb row = 0;
-            int most = -1;
-            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-                if (it.value() > most) {
-                    most = it.value();
-                    row = it.key();
-                }
+            // the row's own colour: the one most of it has
+            const QRgb row = dominant_colour(drawings.copy(QRect(ink.left(), y, ink.width(), 1))).rgb();
             for (int x = ink.left(); x <= ink.right(); ++x) {
                 const QRgb pixel = drawings.pixel(x, y);
                 uneven += std::abs(qRed(pixel) - qRed(row)) + std::abs(qGreen(pixel) - qGreen(row)) +
