@@ -95,7 +95,7 @@ private:
     QHash<QPair<QString, QString>, OpenDrill> open_;  // by learner and exercise
 };
 
-// The answers to each problem, and the wrong ones given, in the order first given.
+// The first tries at each problem, and the wrong ones given, in the order first given; the answers after them apart.
 class WeakTally
 {
 public:
@@ -104,6 +104,11 @@ public:
         if (line.drill_end)
             return;
         Tally &tally = tallies_[{line.exercise, line.problem}];
+        if (!line.first_try) {
+            ++tally.later_answers;
+            tally.later_right += line.right ? 1 : 0;
+            return;
+        }
         ++tally.answers;
         if (line.right)
             return;
@@ -127,7 +132,8 @@ public:
             QStringList answers;
             for (const auto &[answer, times] : given)
                 answers.append(answer);
-            weak.append({tally.key().first, tally.key().second, tally->wrong, tally->answers, answers});
+            weak.append({tally.key().first, tally.key().second, tally->wrong, tally->answers, answers,
+                         tally->later_answers, tally->later_right});
         }
         std::sort(weak.begin(), weak.end(), [](const WeakProblem &a, const WeakProblem &b) {
             if (a.wrong != b.wrong)
@@ -145,6 +151,8 @@ private:
         int wrong = 0;
         int answers = 0;
         QList<QPair<QString, int>> given;  // wrong answers and how often
+        int later_answers = 0;
+        int later_right = 0;
     };
     QHash<QPair<QString, QString>, Tally> tallies_;  // by exercise and problem
 };

@@ -21,14 +21,17 @@ struct DrillResult
     int points = 0;    // 0..100, as the score screen showed it
 };
 
-// A problem a pupil got wrong at least once.
+// A problem a pupil got wrong at least once on the first try. The first tries tell what the pupil knows; the answers
+// after a wrong one (the carrying hint's, a second go) are counted apart, or they would halve the share wrong.
 struct WeakProblem
 {
     QString exercise;
     QString problem;             // as shown, "8＋5"
-    int wrong = 0;               // answers to it that were wrong
-    int answers = 0;             // all answers to it
-    QStringList wrong_answers;   // the wrong answers given, most frequent first, each once
+    int wrong = 0;               // first tries at it that were wrong
+    int answers = 0;             // first tries at it
+    QStringList wrong_answers;   // the wrong first answers given, most frequent first, each once
+    int later_answers = 0;       // answers after a wrong first try
+    int later_right = 0;         // of those, the right ones
 };
 
 // One pupil (or everybody, learner empty) over the whole history.

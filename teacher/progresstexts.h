@@ -53,16 +53,21 @@ inline QString weak_heading() { return QStringLiteral("まちがいの多い問�
 inline QString no_weak() { return QStringLiteral("まちがえた問題はありません。"); }
 // Wrong answers named in a weak line, the most frequent first; more are summed up as など.
 inline constexpr int named_wrong_answers = 5;
-// "【たしざん】8＋5：6回中4回まちがい（まちがえた答え：12、14）"
+// "【たしざん】8＋5：はじめの答え7回中7回まちがい（まちがえた答え：12、14）、2回目からの答え7回中7回正解": the
+// first tries, then the answers after a wrong one where there were any.
 inline QString weak_line(const QString &exercise, const QString &problem, int answers, int wrong,
-                         const QStringList &wrong_answers)
+                         const QStringList &wrong_answers, int later_answers, int later_right)
 {
     QString given = wrong_answers.mid(0, named_wrong_answers).join(QStringLiteral("、"));
     if (wrong_answers.size() > named_wrong_answers)
         given += QStringLiteral(" など");
-    return QStringLiteral("【") + exercise + QStringLiteral("】") + problem + QStringLiteral("：") + QString::number(answers)
-           + QStringLiteral("回中") + QString::number(wrong) + QStringLiteral("回まちがい（まちがえた答え：") + given
-           + QStringLiteral("）");
+    QString line = QStringLiteral("【") + exercise + QStringLiteral("】") + problem + QStringLiteral("：はじめの答え") +
+                   QString::number(answers) + QStringLiteral("回中") + QString::number(wrong) +
+                   QStringLiteral("回まちがい（まちがえた答え：") + given + QStringLiteral("）");
+    if (later_answers > 0)
+        line += QStringLiteral("、2回目からの答え") + QString::number(later_answers) + QStringLiteral("回中") +
+                QString::number(later_right) + QStringLiteral("回正解");
+    return line;
 }
 
 inline QString name_column() { return QStringLiteral("名前"); }

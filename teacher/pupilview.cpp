@@ -48,7 +48,7 @@ QWidget *make_chart_view(QWidget *parent)
 QString weak_line(const WeakProblem &problem)
 {
     return progress_texts::weak_line(problem.exercise, problem.problem, problem.answers, problem.wrong,
-                                     problem.wrong_answers);
+                                     problem.wrong_answers, problem.later_answers, problem.later_right);
 }
 
 PupilView::PupilView(QWidget *parent) : QWidget(parent)

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void drills_of_several_exercises_in_time_order();
     void drills_with_ids_are_never_guessed();
     void weak_problems();
+    void weak_problems_count_first_tries();
     void class_overview_table();
     void class_overview_csv_bytes();
     void pupil_history_csv_bytes();
@@ -224,6 +225,36 @@ void ProgressTest::weak_problems()
     expect(1, subtracting, "8－3", 1, 2, {QStringLiteral("4")});
     expect(2, subtracting, "9－2", 1, 2, {QStringLiteral("6")});
     expect(3, adding, "3＋4", 1, 1, {QStringLiteral("6")});
+}
+
+// さくら missed 8＋5 on each of her 7 first tries and got it right each time after the hint: 7 of 7 wrong, not 7
+// of 14; the answers after a wrong one are counted apart. A problem wrong only after a wrong first try is weak once.
+void ProgressTest::weak_problems_count_first_tries()
+{
+    Fixture history;
+    for (int drill = 0; drill < 7; ++drill) {
+        history.answer(sakura, adding, 1, QStringLiteral("8＋5"), QStringLiteral("12"), false);
+        history.answer(sakura, adding, 1, QStringLiteral("8＋5"), QStringLiteral("13"), true, false);
+    }
+    history.answer(sakura, adding, 2, QStringLiteral("9＋4"), QStringLiteral("13"), true);
+    history.answer(sakura, adding, 3, QStringLiteral("7＋7"), QStringLiteral("15"), false);
+    history.answer(sakura, adding, 3, QStringLiteral("7＋7"), QStringLiteral("13"), false, false);
+    history.answer(sakura, adding, 3, QStringLiteral("7＋7"), QStringLiteral("14"), true, false);
+
+    const QList<WeakProblem> weak = pupil_progress(history.lines, sakura).weak;
+    QCOMPARE(weak.size(), 2);
+    QCOMPARE(weak[0].problem, QStringLiteral("8＋5"));
+    QCOMPARE(weak[0].answers, 7);
+    QCOMPARE(weak[0].wrong, 7);
+    QCOMPARE(weak[0].wrong_answers, QStringList{QStringLiteral("12")});
+    QCOMPARE(weak[0].later_answers, 7);
+    QCOMPARE(weak[0].later_right, 7);
+    QCOMPARE(weak[1].problem, QStringLiteral("7＋7"));
+    QCOMPARE(weak[1].answers, 1);
+    QCOMPARE(weak[1].wrong, 1);
+    QCOMPARE(weak[1].wrong_answers, QStringList{QStringLiteral("15")});  // the first try's
+    QCOMPARE(weak[1].later_answers, 2);
+    QCOMPARE(weak[1].later_right, 1);
 }
 
 // Learners as given, then the others found, by name (everybody's empty name first); each cell the latest and

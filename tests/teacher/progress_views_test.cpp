@@ -198,14 +198,17 @@ void ProgressViewsTest::weak_lines_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("two wrong answers")
         << WeakProblem{tashizan, QStringLiteral("8＋5"), 4, 6, {QStringLiteral("12"), QStringLiteral("14")}}
-        << QStringLiteral("【たしざん】8＋5：6回中4回まちがい（まちがえた答え：12、14）");
+        << QStringLiteral("【たしざん】8＋5：はじめの答え6回中4回まちがい（まちがえた答え：12、14）");
     QTest::newRow("once of once") << WeakProblem{hikizan, QStringLiteral("9－3"), 1, 1, {QStringLiteral("5")}}
-                                  << QStringLiteral("【ひきざん】9－3：1回中1回まちがい（まちがえた答え：5）");
+                                  << QStringLiteral("【ひきざん】9－3：はじめの答え1回中1回まちがい（まちがえた答え：5）");
     QTest::newRow("many wrong answers: the first five")
         << WeakProblem{tashizan, QStringLiteral("7＋6"), 7, 7,
                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("5"), QStringLiteral("6")}}
-        << QStringLiteral("【たしざん】7＋6：7回中7回まちがい（まちがえた答え：1、2、3、4、5 など）");
+        << QStringLiteral("【たしざん】7＋6：はじめの答え7回中7回まちがい（まちがえた答え：1、2、3、4、5 など）");
+    QTest::newRow("hint answers apart")
+        << WeakProblem{tashizan, QStringLiteral("8＋5"), 7, 7, {QStringLiteral("12")}, 8, 7}
+        << QStringLiteral("【たしざん】8＋5：はじめの答え7回中7回まちがい（まちがえた答え：12）、2回目からの答え8回中7回正解");
 }
 
 void ProgressViewsTest::weak_lines()
@@ -219,7 +222,7 @@ void ProgressViewsTest::weak_lines()
     view.show_progress(progress);
     QCOMPARE(view.lstnigate->count(), 2);
     QCOMPARE(view.lstnigate->item(0)->text(), line);
-    QCOMPARE(view.lstnigate->item(1)->text(), QStringLiteral("【いくつかな】5：3回中1回まちがい（まちがえた答え：4）"));
+    QCOMPARE(view.lstnigate->item(1)->text(), QStringLiteral("【いくつかな】5：はじめの答え3回中1回まちがい（まちがえた答え：4）"));
 }
 
 void ProgressViewsTest::pupil_without_answers()
@@ -313,7 +316,7 @@ void ProgressViewsTest::parents_page_carries_the_name_as_text()
     const QString text = pdf_text(pdf);
     QVERIFY2(text.contains(QStringLiteral("たろうさんの学習のようす")), qPrintable(text.left(300)));
     QVERIFY(text.contains(QStringLiteral("2026年12月1日～2026年12月7日")));
-    QVERIFY(text.contains(QStringLiteral("【たしざん】8＋5：6回中4回まちがい（まちがえた答え：12、14）")));
+    QVERIFY(text.contains(QStringLiteral("【たしざん】8＋5：はじめの答え6回中4回まちがい（まちがえた答え：12、14）")));
     // the exercises in the catalogue's order, only those drilled
     QVERIFY(text.contains(QStringLiteral("たしざん：6回、平均82点（最後は90点）・ひきざん：6回、平均70点（最後は90点）")));
     QVERIFY(!text.contains(ikutsu));
