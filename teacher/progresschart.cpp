@@ -19,20 +19,30 @@ namespace {
 
 constexpr int most_date_labels = 10;
 
-qreal msecs(QDate day) { return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); }
-
-// From the first day's start to the last day's end, the date under the middle of each day; over a long period
-// each label stands for a few days, so that at most most_date_labels show. No date outside the period is named.
-QCategoryAxis *days_axis(QChart *chart, QDate first, QDate last)
+// The drills' days along the bottom. Each drill has its own place (x: 0 for the first, in time order), so that the
+// drills of one lesson show as points of their own; each day that has drills spans its drills' places, and over many
+// days each label stands for a few of them, so that at most most_date_labels show. Without drills, `first` alone.
+QCategoryAxis *drills_axis(QChart *chart, const QList<DrillResult> &drills, QDate first)
 {
     auto *axis = new QCategoryAxis(chart);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    const int days = static_cast<int>(first.daysTo(last)) + 1;
-    const int step = (days + most_date_labels - 1) / most_date_labels;
-    axis->setStartValue(msecs(first));
-    for (QDate day = first; day <= last; day = day.addDays(step))
-        axis->append(day.toString(progress_texts::date_axis_format()), msecs(std::min(day.addDays(step), last.addDays(1))));
-    axis->setRange(msecs(first), msecs(last.addDays(1)));
+    QList<QPair<QDate, qsizetype>> days;  // each day with drills, and the place after its last drill
+    for (qsizetype i = 0; i < drills.size(); ++i) {
+        const QDate day = drills[i].ended.date();
+        if (days.isEmpty() || days.constLast().first != day)
+            days.append({day, i + 1});
+        else
+            days.last().second = i + 1;
+    }
+    if (days.isEmpty())
+        days.append({first, 1});
+    const qsizetype step = (days.size() + most_date_labels - 1) / most_date_labels;
+    axis->setStartValue(-0.5);
+    for (qsizetype d = 0; d < days.size(); d += step) {
+        const qsizetype end = days[std::min(d + step, days.size()) - 1].second;
+        axis->append(days[d].first.toString(progress_texts::date_axis_format()), qreal(end) - 0.5);
+    }
+    axis->setRange(-0.5, qreal(days.constLast().second) - 0.5);
     return axis;
 }
 
@@ -51,7 +61,7 @@ QLineSeries *series_for(QChart *chart, QList<QLineSeries *> &made, const QString
 void add_axes(QChart *chart, const PupilProgress &progress, const QFont &font)
 {
     const QDate first = progress.first_day.isValid() ? progress.first_day : QDate::currentDate();
-    QCategoryAxis *days = days_axis(chart, first, progress.last_day.isValid() ? progress.last_day : first);
+    QCategoryAxis *days = drills_axis(chart, progress.drills, first);
     auto *points = new QValueAxis(chart);
     // labels 0 to 100 in twenties; a little room past both ends keeps the points at 0 and 100 whole
     points->setRange(-4, 104);
@@ -73,17 +83,16 @@ void add_axes(QChart *chart, const PupilProgress &progress, const QFont &font)
 }
 
 // A pupil's points per drill over time: one line per exercise in the order the drills first met it, a point per
-// finished drill (x: the drill's end in milliseconds since the epoch, y: its points), the period's days along the
-// bottom (a QCategoryAxis over the same milliseconds), 0 to 100 up the side; `font` sets the text size.
+// finished drill (x: its place among the drills in time order, y: its points), the drills' days along the bottom
+// (a QCategoryAxis over the same places), 0 to 100 up the side; `font` sets the text size.
 QChart *make_points_chart(const PupilProgress &progress, const QFont &font)
 {
     auto *chart = new QChart;
     chart->setTheme(QChart::ChartThemeLight);
     chart->setAnimationOptions(QChart::NoAnimation);
     QList<QLineSeries *> made;
-    for (const DrillResult &drill : progress.drills)
-        series_for(chart, made, drill.exercise)
-            ->append(static_cast<qreal>(drill.ended.toMSecsSinceEpoch()), drill.points);
+    for (qsizetype place = 0; place < progress.drills.size(); ++place)
+        series_for(chart, made, progress.drills[place].exercise)->append(qreal(place), progress.drills[place].points);
     for (QLineSeries *series : std::as_const(made))
         chart->addSeries(series);
     add_axes(chart, progress, font);

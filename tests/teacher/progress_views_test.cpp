@@ -114,10 +114,11 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
         auto *line = qobject_cast<QLineSeries *>(series[s]);
         QVERIFY(line);
         QCOMPARE(line->name(), s == 0 ? tashizan : hikizan);
+        // each drill at its own place in time order
         QList<QPointF> expected;
-        for (const DrillResult &drill : progress.drills)
-            if (drill.exercise == line->name())
-                expected.append(QPointF(static_cast<qreal>(drill.ended.toMSecsSinceEpoch()), drill.points));
+        for (qsizetype place = 0; place < progress.drills.size(); ++place)
+            if (progress.drills[place].exercise == line->name())
+                expected.append(QPointF(qreal(place), progress.drills[place].points));
         QCOMPARE(line->points(), expected);
     }
     auto *points = qobject_cast<QValueAxis *>(chart_of(view.chtten)->axes(Qt::Vertical).value(0));
@@ -129,12 +130,12 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
     QCOMPARE(points->tickInterval(), 20.0);
     auto *days = qobject_cast<QCategoryAxis *>(chart_of(view.chtten)->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
-    // the period's days, each named once, and every drill inside them
+    // the days with drills, each named once under its two drills, and every drill inside them
     QCOMPARE(days->categoriesLabels(), (QStringList{QStringLiteral("12/1"), QStringLiteral("12/2"), QStringLiteral("12/3"),
-                                                    QStringLiteral("12/4"), QStringLiteral("12/5"), QStringLiteral("12/6"),
-                                                    QStringLiteral("12/7")}));
-    QCOMPARE(days->min(), static_cast<qreal>(QDateTime(QDate(2026, 12, 1), QTime(0, 0)).toMSecsSinceEpoch()));
-    QCOMPARE(days->max(), static_cast<qreal>(QDateTime(QDate(2026, 12, 8), QTime(0, 0)).toMSecsSinceEpoch()));
+                                                    QStringLiteral("12/4"), QStringLiteral("12/5"), QStringLiteral("12/6")}));
+    QCOMPARE(days->endValue(QStringLiteral("12/1")), 1.5);
+    QCOMPARE(days->min(), -0.5);
+    QCOMPARE(days->max(), 11.5);
     QCOMPARE(view.lblkikan->text(), QStringLiteral("期間：2026年12月1日～2026年12月7日　ドリル12回"));
 
     // another pupil replaces the lines
@@ -147,34 +148,43 @@ void ProgressViewsTest::chart_has_a_line_per_exercise_with_each_drill()
 void ProgressViewsTest::days_along_the_bottom_data()
 {
     QTest::addColumn<int>("days");
+    QTest::addColumn<int>("per_day");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("one day") << 1 << QStringList{QStringLiteral("12/1")};
-    QTest::newRow("ten days: one label each") << 10 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/2"),
-        QStringLiteral("12/3"), QStringLiteral("12/4"), QStringLiteral("12/5"), QStringLiteral("12/6"),
-        QStringLiteral("12/7"), QStringLiteral("12/8"), QStringLiteral("12/9"), QStringLiteral("12/10")};
-    QTest::newRow("eleven days: every second") << 11 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/3"),
-        QStringLiteral("12/5"), QStringLiteral("12/7"), QStringLiteral("12/9"), QStringLiteral("12/11")};
-    QTest::newRow("300 days: every 30th") << 300 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/31"),
-        QStringLiteral("1/30"), QStringLiteral("3/1"), QStringLiteral("3/31"), QStringLiteral("4/30"), QStringLiteral("5/30"),
-        QStringLiteral("6/29"), QStringLiteral("7/29"), QStringLiteral("8/28")};
+    QTest::newRow("one drill") << 1 << 1 << QStringList{QStringLiteral("12/1")};
+    QTest::newRow("a lesson of five drills: five points, one day") << 1 << 5 << QStringList{QStringLiteral("12/1")};
+    QTest::newRow("ten days: one label each") << 10 << 2 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/3"),
+        QStringLiteral("12/5"), QStringLiteral("12/7"), QStringLiteral("12/9"), QStringLiteral("12/11"),
+        QStringLiteral("12/13"), QStringLiteral("12/15"), QStringLiteral("12/17"), QStringLiteral("12/19")};
+    QTest::newRow("eleven days: every second") << 11 << 1 << QStringList{QStringLiteral("12/1"), QStringLiteral("12/5"),
+        QStringLiteral("12/9"), QStringLiteral("12/13"), QStringLiteral("12/17"), QStringLiteral("12/21")};
+    QTest::newRow("300 days: every 30th") << 300 << 1 << QStringList{QStringLiteral("12/1"), QStringLiteral("1/30"),
+        QStringLiteral("3/31"), QStringLiteral("5/30"), QStringLiteral("7/29"), QStringLiteral("9/27"),
+        QStringLiteral("11/26"), QStringLiteral("1/25"), QStringLiteral("3/25"), QStringLiteral("5/24")};  // 2028 leaps
 }
 
+// Drills on `days` days every other day, `per_day` on each: every drill has a place of its own, the days with drills
+// are named (days without are left out), at most ten labels.
 void ProgressViewsTest::days_along_the_bottom()
 {
     QFETCH(int, days);
+    QFETCH(int, per_day);
     QFETCH(QStringList, labels);
     ScreenTestEnv env;
     PupilView view;
-    const QDate first(2026, 12, 1), last = first.addDays(days - 1);
-    view.show_progress({taro().learner, first, last, {{QDateTime(last, QTime(15, 0)), tashizan, 80}}, {}});
+    const QDate first(2026, 12, 1);
+    PupilProgress progress{taro().learner, first, first.addDays(2 * (days - 1)), {}, {}};
+    for (int day = 0; day < days; ++day)
+        for (int k = 0; k < per_day; ++k)
+            progress.drills.append({QDateTime(first.addDays(2 * day), QTime(9, 5 * k)), tashizan, 80});
+    view.show_progress(progress);
     auto *axis = qobject_cast<QCategoryAxis *>(chart_of(view.chtten)->axes(Qt::Horizontal).value(0));
     QVERIFY(axis);
     QCOMPARE(axis->categoriesLabels(), labels);
-    // from the first day's start to the last day's end, the last label's span ending there too
-    const auto msecs = [](QDate day) { return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); };
-    QCOMPARE(axis->min(), msecs(first));
-    QCOMPARE(axis->max(), msecs(last.addDays(1)));
-    QCOMPARE(axis->endValue(labels.constLast()), msecs(last.addDays(1)));
+    const qreal drills = days * per_day;
+    QCOMPARE(axis->min(), -0.5);
+    QCOMPARE(axis->max(), drills - 0.5);
+    QCOMPARE(axis->endValue(labels.constLast()), drills - 0.5);
+    QCOMPARE(qobject_cast<QLineSeries *>(chart_of(view.chtten)->series().value(0))->points().size(), days * per_day);
 }
 
 void ProgressViewsTest::last_ten_drills_newest_first()
@@ -322,7 +332,7 @@ void ProgressViewsTest::parents_page_carries_the_name_as_text()
     QVERIFY(!text.contains(ikutsu));
     // the chart's own words are drawn into the page
     QVERIFY(text.contains(QStringLiteral("得点")));
-    QVERIFY(text.contains(QStringLiteral("12/7")));
+    QVERIFY(text.contains(QStringLiteral("12/6")));  // the last day with drills
 
     PupilProgress everybody = taro();
     everybody.learner.clear();
