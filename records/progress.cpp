@@ -57,7 +57,7 @@ public:
     {
         // a drill with an id says itself when it ended and with which points
         if (line.drill_end) {
-            finished_(line.learner, DrillResult{line.time, line.exercise, line.points});
+            finished_(line.learner, DrillResult{line.time, line.exercise, line.points, line.drill});
             return;
         }
         if (!line.drill.isEmpty())
@@ -218,6 +218,15 @@ PupilProgress pupil_progress(const QList<AnswerLine> &history, const QString &le
     std::stable_sort(progress.drills.begin(), progress.drills.end(),
                      [](const DrillResult &a, const DrillResult &b) { return a.ended < b.ended; });
     progress.weak = weak.problems();
+    // the newest drills' answers, for the teacher to open one of them
+    for (qsizetype i = std::max<qsizetype>(0, progress.drills.size() - recent_drill_count); i < progress.drills.size(); ++i)
+        if (!progress.drills[i].id.isEmpty())
+            progress.recent_answers.insert(progress.drills[i].id, {});
+    if (!progress.recent_answers.isEmpty())
+        for (const AnswerLine &line : history)
+            if (!line.drill_end && line.learner == learner)
+                if (auto answers = progress.recent_answers.find(line.drill); answers != progress.recent_answers.end())
+                    answers->append(line);
     return progress;
 }
 

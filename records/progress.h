@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,6 +20,7 @@ struct DrillResult
     QDateTime ended;   // the time of its last answer
     QString exercise;  // the catalogue entry's list text
     int points = 0;    // 0..100, as the score screen showed it
+    QString id;        // the drill's id; empty for a drill of an earlier version's history
 };
 
 // A problem a pupil got wrong at least once on the first try. The first tries tell what the pupil knows; the answers
@@ -42,7 +44,12 @@ struct PupilProgress
     QDate last_day;
     QList<DrillResult> drills;  // finished drills, oldest first
     QList<WeakProblem> weak;    // most wrong answers first, then most answers, then exercise and problem
+    // The answers of the newest recent_drill_count drills that have ids, in order, by drill id: what the teacher
+    // opens from the list of the last drills.
+    QHash<QString, QList<AnswerLine>> recent_answers;
 };
+
+inline constexpr int recent_drill_count = 10;
 
 // One cell of the class overview: a learner's finished drills of one exercise.
 struct OverviewCell

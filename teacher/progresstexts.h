@@ -47,6 +47,30 @@ inline QStringList recent_columns()
     return {QStringLiteral("日時"), QStringLiteral("学習した内容"), QStringLiteral("得点")};
 }
 inline QString drill_time(const QDateTime &time) { return time.toString(QStringLiteral("M月d日 H:mm")); }
+// One drill opened from the last 10: its answers, each with the problem, the answer given, right or wrong and the
+// seconds it took; an answer after a wrong one is marked so.
+inline QString recent_hint() { return QStringLiteral("行をクリックすると、その回の答えが見られます。"); }
+inline QString drill_answers_title(const QDateTime &time, const QString &exercise, int points)
+{
+    return drill_time(time) + QStringLiteral("　") + exercise + QStringLiteral("（") + QString::number(points) +
+           QStringLiteral("点）");
+}
+inline QStringList drill_answers_columns()
+{
+    return {QStringLiteral("問題"), QStringLiteral("答え"), QStringLiteral("正誤"), QStringLiteral("秒")};
+}
+inline QString problem_cell(int number, const QString &problem, bool first_try)
+{
+    return QString::number(number) + QStringLiteral("．") + problem +
+           (first_try ? QString() : QStringLiteral("（2回目から）"));
+}
+inline QString right_mark(bool right) { return right ? QStringLiteral("○") : QStringLiteral("×"); }
+inline QString seconds_cell(double seconds) { return QString::number(seconds, 'f', 1); }
+inline QString no_drill_answers()
+{
+    return QStringLiteral("この回の答えの記録はありません。前の版で記録した回です。");
+}
+inline QString close_button() { return QStringLiteral("閉じる"); }
 inline QString points(int points) { return QString::number(points) + QStringLiteral("点"); }
 
 inline QString weak_heading() { return QStringLiteral("まちがいの多い問題"); }

@@ -1,20 +1,25 @@
 #include "teacher/pupilview.h"
 
 #include "look/look.h"
+#include "look/screenlayout.h"
 #include "teacher/chartloader.h"
 #include "teacher/pointscharts.h"
 #include "teacher/progresstexts.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
-
-constexpr int recent_drills = 10;
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -65,6 +70,9 @@ PupilView::PupilView(QWidget *parent) : QWidget(parent)
     grdsaikin->setWordWrap(false);
     grdsaikin->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdsaikin->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grdsaikin->setToolTip(progress_texts::recent_hint());
+    grdsaikin->setCursor(Qt::PointingHandCursor);
+    connect(grdsaikin, &QTableWidget::cellClicked, this, [this](int row, int) { open_drill(row); });
     lstnigate = named(new QListWidget(this), QStringLiteral("lstnigate"));
     lstnigate->setSelectionMode(QAbstractItemView::NoSelection);
     lstnigate->setFocusPolicy(Qt::NoFocus);
@@ -127,7 +135,7 @@ void PupilView::changeEvent(QEvent *event)
 
 void PupilView::show_recent(const QList<DrillResult> &drills)
 {
-    const int shown = static_cast<int>(std::min<qsizetype>(drills.size(), recent_drills));
+    const int shown = static_cast<int>(std::min<qsizetype>(drills.size(), recent_drill_count));
     grdsaikin->setRowCount(shown);
     for (int row = 0; row < shown; ++row) {
         const DrillResult &drill = drills[drills.size() - 1 - row];
@@ -135,6 +143,59 @@ void PupilView::show_recent(const QList<DrillResult> &drills)
         grdsaikin->setItem(row, 1, cell(drill.exercise, Qt::AlignLeft));
         grdsaikin->setItem(row, 2, cell(progress_texts::points(drill.points), Qt::AlignRight));
     }
+}
+
+void PupilView::open_drill(int row)
+{
+    if (row < 0 || row >= shown_.drills.size())
+        return;
+    const DrillResult &drill = shown_.drills[shown_.drills.size() - 1 - row];
+    DrillAnswersDialog dialog(drill, shown_.recent_answers.value(drill.id), this);
+    dialog.exec();
+}
+
+DrillAnswersDialog::DrillAnswersDialog(const DrillResult &drill, const QList<AnswerLine> &answers, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmkaitou"));
+    setWindowTitle(progress_texts::drill_answers_title(drill.ended, drill.exercise, drill.points));
+    if (parent)
+        setFont(parent->font());  // the view's text size, which follows the screen
+    // wide enough for the whole title in the window manager's bar, beside its buttons
+    const QFontMetrics bar(QApplication::font());
+    setMinimumWidth(bar.horizontalAdvance(windowTitle()) * 3 / 2 + 8 * bar.height());
+    auto *column = new QVBoxLayout(this);
+    if (answers.isEmpty()) {
+        lblnashi = named(new QLabel(progress_texts::no_drill_answers(), this), QStringLiteral("lblnashi"));
+        column->addWidget(lblnashi);
+    } else {
+        grdkaitou = named(new QTableWidget(int(answers.size()), 4, this), QStringLiteral("grdkaitou"));
+        grdkaitou->setHorizontalHeaderLabels(progress_texts::drill_answers_columns());
+        grdkaitou->verticalHeader()->hide();
+        grdkaitou->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grdkaitou->setSelectionMode(QAbstractItemView::NoSelection);
+        grdkaitou->setFocusPolicy(Qt::NoFocus);
+        grdkaitou->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        for (int row = 0; row < answers.size(); ++row) {
+            const AnswerLine &line = answers[row];
+            grdkaitou->setItem(row, 0, cell(progress_texts::problem_cell(line.problem_number, line.problem,
+                                                                         line.first_try), Qt::AlignLeft));
+            grdkaitou->setItem(row, 1, cell(line.answer, Qt::AlignRight));
+            grdkaitou->setItem(row, 2, cell(progress_texts::right_mark(line.right), Qt::AlignHCenter));
+            grdkaitou->setItem(row, 3, cell(progress_texts::seconds_cell(line.seconds), Qt::AlignRight));
+        }
+        // tall enough for every row, as far as the display allows
+        grdkaitou->setMinimumHeight(std::min(grdkaitou->verticalHeader()->length() +
+                                                 grdkaitou->horizontalHeader()->sizeHint().height() + 8,
+                                             display_geometry().height() * 2 / 3));
+        grdkaitou->setMinimumWidth(grdkaitou->horizontalHeader()->length() + 8);
+        column->addWidget(grdkaitou);
+    }
+    auto *close = named(new QPushButton(progress_texts::close_button(), this), QStringLiteral("cmdtojiru"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(close, 0, Qt::AlignRight);
+    place_over(this, parent);
 }
 
 void PupilView::show_weak(const QList<WeakProblem> &weak)

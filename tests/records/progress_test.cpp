@@ -77,6 +77,7 @@ private Q_SLOTS:
     void drills_with_ids_are_never_guessed();
     void weak_problems();
     void weak_problems_count_first_tries();
+    void newest_drills_keep_their_answers();
     void class_overview_table();
     void class_overview_csv_bytes();
     void pupil_history_csv_bytes();
@@ -255,6 +256,43 @@ void ProgressTest::weak_problems_count_first_tries()
     QCOMPARE(weak[1].wrong_answers, QStringList{QStringLiteral("15")});  // the first try's
     QCOMPARE(weak[1].later_answers, 2);
     QCOMPARE(weak[1].later_right, 1);
+}
+
+// The newest 10 finished drills with ids keep their answers, in order, for the teacher to open; older ones and drills
+// of an earlier version's history (no id) keep none.
+void ProgressTest::newest_drills_keep_their_answers()
+{
+    Fixture history;
+    for (int drill = 0; drill < 12; ++drill) {
+        history.drill(sakura, adding, QStringLiteral("oxoooooooo"));
+        for (qsizetype i = history.lines.size() - 10; i < history.lines.size(); ++i)
+            history.lines[i].drill = QStringLiteral("d%1").arg(drill);
+        AnswerLine end = history.lines.last();
+        end.drill_end = true;
+        end.points = 90;
+        end.problem_number = 0;
+        history.lines.append(end);
+        history.answer(taro, adding, 1, QStringLiteral("1＋1"), QStringLiteral("2"), true);  // another pupil between
+    }
+    const PupilProgress progress = pupil_progress(history.lines, sakura);
+    QCOMPARE(progress.drills.size(), 12);
+    QCOMPARE(progress.drills.last().id, QStringLiteral("d11"));
+    QCOMPARE(progress.recent_answers.size(), 10);
+    QVERIFY(!progress.recent_answers.contains(QStringLiteral("d1")));
+    const QList<AnswerLine> newest = progress.recent_answers.value(QStringLiteral("d11"));
+    QCOMPARE(newest.size(), 10);
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(newest[k].problem_number, k + 1);
+        QCOMPARE(newest[k].learner, sakura);
+    }
+    QVERIFY(!newest[1].right);
+
+    Fixture old;  // no ids: charted, nothing to open
+    old.drill(sakura, adding, QStringLiteral("oooooooooo"));
+    const PupilProgress earlier = pupil_progress(old.lines, sakura);
+    QCOMPARE(earlier.drills.size(), 1);
+    QVERIFY(earlier.drills[0].id.isEmpty());
+    QVERIFY(earlier.recent_answers.isEmpty());
 }
 
 // Learners as given, then the others found, by name (everybody's empty name first); each cell the latest and

@@ -9,6 +9,7 @@
 #include "teacher/progresspdf.h"
 #include "teacher/pupilview.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCategoryAxis>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 Q_DECLARE_METATYPE(WeakProblem)
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void days_along_the_bottom_data();
     void days_along_the_bottom();
     void last_ten_drills_newest_first();
+    void a_clicked_drill_shows_its_answers();
     void weak_lines_data();
     void weak_lines();
     void pupil_without_answers();
@@ -200,6 +203,70 @@ void ProgressViewsTest::last_ten_drills_newest_first()
     // the tenth from the end is the third drill
     QCOMPARE(recent->item(9, 0)->text(), QStringLiteral("12月2日 9:02"));
     QCOMPARE(recent->item(9, 2)->text(), QStringLiteral("80点"));
+}
+
+// A click on one of the last drills opens its answers: problem, answer, right or wrong, seconds, an answer after a
+// wrong one marked; a drill without answers on record says so.
+void ProgressViewsTest::a_clicked_drill_shows_its_answers()
+{
+    ScreenTestEnv env;
+    PupilView view;
+    PupilProgress progress = taro();
+    progress.drills.last().id = QStringLiteral("newest");
+    QList<AnswerLine> answers;
+    for (int k = 1; k <= 10; ++k) {
+        AnswerLine line;
+        line.problem_number = k;
+        line.problem = QStringLiteral("%1＋5").arg(k);
+        line.answer = QString::number(k + 5);
+        line.right = true;
+        line.seconds = 2.5 + k;
+        answers.append(line);
+        if (k == 3) {  // wrong first, then right after the hint
+            answers.last().right = false;
+            answers.last().answer = QStringLiteral("9");
+            line.first_try = false;
+            answers.append(line);
+        }
+    }
+    progress.recent_answers.insert(QStringLiteral("newest"), answers);
+    view.show();
+    view.show_progress(progress);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QStringList seen;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DrillAnswersDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog && dialog->grdkaitou);
+        title = dialog->windowTitle();
+        QTableWidget *grid = dialog->grdkaitou;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < grid->columnCount(); ++column)
+                cells << grid->item(row, column)->text();
+            seen << cells.join(QLatin1Char(' '));
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(view.grdsaikin->viewport(), Qt::LeftButton, {},
+                      view.grdsaikin->visualRect(view.grdsaikin->model()->index(0, 1)).center());
+    QCOMPARE(title, QStringLiteral("12月6日 10:11　ひきざん（90点）"));
+    QCOMPARE(seen.size(), 11);
+    QCOMPARE(seen[0], QStringLiteral("1．1＋5 6 ○ 3.5"));
+    QCOMPARE(seen[2], QStringLiteral("3．3＋5 9 × 5.5"));
+    QCOMPARE(seen[3], QStringLiteral("3．3＋5（2回目から） 8 ○ 5.5"));
+
+    bool told = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DrillAnswersDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        told = !dialog->grdkaitou && dialog->lblnashi && dialog->lblnashi->text().contains(QStringLiteral("前の版"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(view.grdsaikin->viewport(), Qt::LeftButton, {},
+                      view.grdsaikin->visualRect(view.grdsaikin->model()->index(1, 1)).center());
+    QVERIFY(told);
 }
 
 void ProgressViewsTest::weak_lines_data()
