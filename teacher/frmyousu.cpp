@@ -20,8 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +146,16 @@ void frmyousu::fill_picker()
         if (!row.learner.isEmpty() && !learners_.contains(row.learner))
             cbonamae->addItem(row.learner, row.learner);
     // the learner in use comes up first, else the first listed learner, else everybody
+    // every name whole: the picker's own measure can fall a few pixels short of a name with a full-width space
+    int widest = 0;
+    for (int i = 0; i < cbonamae->count(); ++i)
+        widest = std::max(widest, cbonamae->fontMetrics().horizontalAdvance(cbonamae->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(cbonamae);
+    const QSize needed(widest + cbonamae->fontMetrics().horizontalAdvance(QLatin1Char(' ')),
+                       cbonamae->fontMetrics().height());
+    cbonamae->setMinimumWidth(
+        cbonamae->style()->sizeFromContents(QStyle::CT_ComboBox, &option, needed, cbonamae).width());
     const int in_use = learner_.is_everybody() ? -1 : cbonamae->findData(learner_.name());
     cbonamae->setCurrentIndex(in_use >= 0 ? in_use : cbonamae->count() > 1 ? 1 : 0);
     show_learner();

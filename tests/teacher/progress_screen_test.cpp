@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -310,8 +312,21 @@ void ProgressScreenTest::stays_whole_on_every_display()
 {
     QFETCH(QSize, display);
     ScreenTestEnv env(QRect(QPoint(0, 0), display));
+    const QString yamada = QStringLiteral("山田　ゆい");
+    make_learners({taro, hanako, yamada});
     auto *screen = open_screen<frmyousu>(ScreenName::progress);
     QCOMPARE(screen->geometry().size(), display);
+    // the picker shows a whole name, however long, in the screen's text size
+    screen->cbonamae->setCurrentIndex(screen->cbonamae->findData(yamada));
+    settle();
+    QStyleOptionComboBox option;
+    option.initFrom(screen->cbonamae);
+    option.editable = false;
+    const QRect field = screen->cbonamae->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, screen->cbonamae);
+    QVERIFY2(screen->cbonamae->fontMetrics().horizontalAdvance(yamada) <= field.width(),
+             qPrintable(QStringLiteral("%1 in %2").arg(screen->cbonamae->fontMetrics().horizontalAdvance(yamada))
+                            .arg(field.width())));
     // the text follows the screen's height as on the drill screens
     QCOMPARE(screen->centralWidget()->font().pointSizeF(), double(screen->layout_scale() * 9.0f));
     for (int tab = 0; tab < 2; ++tab) {
