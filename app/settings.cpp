@@ -87,3 +87,8 @@ bool save_teacher_pin_record(const QString &record)
 {
     return write_setting(pin_key(), record.isEmpty() ? QVariant() : QVariant(record));
 }
+
+QString settings_file_path()
+{
+    return QSettings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri")).fileName();
+}

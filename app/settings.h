@@ -23,3 +23,5 @@ QString load_teacher_pin_record();
 // Stores the PIN hash, or removes it when `record` is empty. False, and the stored value unchanged, when
 // the settings file could not be written.
 bool save_teacher_pin_record(const QString &record);
+// The settings file's path, as the teacher is told to find it.
+QString settings_file_path();

@@ -46,6 +46,8 @@ frmyousu::frmyousu(DataFolder folder, const Handoff &handoff)
     : Screen(ScreenName::progress), data_(std::move(folder)), learner_(handoff.learner)
 {
     setWindowTitle(progress_texts::caption());
+    // the teacher's session ends with the teacher's screens
+    connect(this, &Screen::left, this, [] { end_teacher_session(); });
     read_data();
     make_controls();
     make_menus();

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const QString scheme = QStringLiteral("pbkdf2-sha256");
@@ -80,19 +82,41 @@ QString make_pin_record(const QString &pin)
         .join(QLatin1Char(':'));
 }
 
-bool pin_matches_record(const QString &pin, const QString &record)
+namespace {
+
+struct PinRecord
+{
+    int rounds = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+std::optional<PinRecord> parse_pin_record(const QString &record)
 {
     const QStringList parts = record.split(QLatin1Char(':'));
     if (parts.size() != 4 || parts[0] != scheme)
-        return false;
+        return std::nullopt;
     bool is_number = false;
-    const int rounds = parts[1].toInt(&is_number);
-    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
-    const QByteArray stored = QByteArray::fromHex(parts[3].toLatin1());
+    PinRecord parsed{parts[1].toInt(&is_number), QByteArray::fromHex(parts[2].toLatin1()),
+                     QByteArray::fromHex(parts[3].toLatin1())};
     // a damaged count must not hold the screen for minutes
-    if (!is_number || rounds < 1 || rounds > 10 * iterations || salt.isEmpty() || stored.size() != hash_bytes)
-        return false;
-    return same_bytes(derive(pin, salt, rounds), stored);
+    if (!is_number || parsed.rounds < 1 || parsed.rounds > 10 * iterations || parsed.salt.isEmpty() ||
+        parsed.hash.size() != hash_bytes)
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+bool pin_matches_record(const QString &pin, const QString &record)
+{
+    const std::optional<PinRecord> parsed = parse_pin_record(record);
+    return parsed && same_bytes(derive(pin, parsed->salt, parsed->rounds), parsed->hash);
+}
+
+bool pin_record_is_sound(const QString &record)
+{
+    return parse_pin_record(record).has_value();
 }
 
 bool teacher_pin_is_set()
@@ -103,6 +127,12 @@ bool teacher_pin_is_set()
 bool teacher_pin_matches(const QString &pin)
 {
     return pin_matches_record(pin, load_teacher_pin_record());
+}
+
+bool teacher_pin_is_damaged()
+{
+    const QString record = load_teacher_pin_record();
+    return !record.isEmpty() && !pin_record_is_sound(record);
 }
 
 bool store_teacher_pin(const QString &pin)

@@ -21,10 +21,15 @@ QString make_pin_record(const QString &pin);
 // Whether `pin` is the PIN of `record`, comparing the hashes in constant time. False for a record that is
 // not in the form above (a damaged setting guards with no PIN that anyone knows; deleting it resets it).
 bool pin_matches_record(const QString &pin, const QString &record);
+// Whether `record` is in that form, with a sound iteration count, salt and hash: a record that is not can match no
+// PIN, and the teacher is told how to reset it.
+bool pin_record_is_sound(const QString &record);
 
 // The stored PIN, through the settings.
 bool teacher_pin_is_set();
 bool teacher_pin_matches(const QString &pin);  // false when no PIN is set
+// A PIN is set, but its stored record is damaged or absurd.
+bool teacher_pin_is_damaged();
 // pin_is_well_formed(pin). False when the setting could not be written: the PIN stored before stays.
 bool store_teacher_pin(const QString &pin);
 bool clear_teacher_pin();

@@ -24,6 +24,20 @@ inline QString pin_set()
     return QStringLiteral("暗証番号を設定しました。\r成績を消す、学習者を消すなど、先生がする操作の前に"
                           "この暗証番号を聞きます。");
 }
+// After too many wrong tries the PIN is not asked for a while.
+inline QString wait_before_trying(int seconds)
+{
+    return QStringLiteral("暗証番号のまちがいが続きました。\r") + QString::number(seconds) +
+           QStringLiteral("秒たってから、もう一度入れてください。");
+}
+// A damaged or absurd PIN setting matches no PIN: how to reset it.
+inline QString pin_damaged(const QString &settings_file)
+{
+    return QStringLiteral("暗証番号の設定がこわれているため、暗証番号を確かめられません。\r"
+                          "設定ファイル ") + settings_file +
+           QStringLiteral(" をテキストエディターで開き、[teacher] の pin_hash= の行を消して保存すると、"
+                          "暗証番号なしにもどります。そのあと、あらためて暗証番号を設定してください。");
+}
 inline QString pin_changed() { return QStringLiteral("暗証番号を変更しました。"); }
 inline QString pin_removed() { return QStringLiteral("暗証番号を解除しました。\rだれでも成績や学習者を消せるようになりました。"); }
 inline QString not_saved()

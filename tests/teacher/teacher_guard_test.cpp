@@ -119,10 +119,18 @@ GuardedAction guarded_action(const QString &name, bool &allowed)
                 QAction *item = name == QLatin1String("progress from the title")
                                     ? open_screen<frmhyosi>(ScreenName::title)->mnuyousu
                                     : open_screen<frmkekka>(ScreenName::records)->mnuyousu;
-                QTimer::singleShot(0, [&allowed] {
-                    allowed = screens().loaded(ScreenName::progress) != nullptr;
-                    screens().close(ScreenName::progress);
+                // the screen opens modally once the PIN, checked while the event loop runs, let it: watched for
+                // until the item's handler returns
+                QTimer watch;
+                watch.setInterval(10);
+                QObject::connect(&watch, &QTimer::timeout, [&allowed, &watch] {
+                    if (screens().loaded(ScreenName::progress)) {
+                        allowed = true;
+                        watch.stop();
+                        screens().close(ScreenName::progress);
+                    }
                 });
+                watch.start();
                 item->trigger();
             },
             [&allowed] { return allowed; }};
@@ -163,6 +171,9 @@ private Q_SLOTS:
     void dialog_takes_digits_alone_masked();
     void dialog_answers_with_ok_and_cancel();
     void dialog_grows_on_a_tall_display();
+    void pin_once_per_session();
+    void wrong_tries_wait_longer_each_time();
+    void a_damaged_setting_says_how_to_reset_it();
 
 private:
     QTemporaryDir folder_;
@@ -182,10 +193,12 @@ void TeacherGuardTest::init()
     QDir().mkpath(folder_.path());
     use_data_folder(folder_.path());
     QDir::setCurrent(folder_.path());
+    reset_teacher_guard();
 }
 
 void TeacherGuardTest::cleanup()
 {
+    reset_teacher_guard();
     use_data_folder(QString());
     QSettings(QStringLiteral("pelmarapri"), QStringLiteral("pelmarapri")).clear();
 }
@@ -392,6 +405,85 @@ void TeacherGuardTest::dialog_grows_on_a_tall_display()
     QCOMPARE(points, (QList<double>{32, 18, 64, 36}));
     QVERIFY2(sizes[1].width() >= 2 * sizes[0].width() - 40 && sizes[1].height() >= 2 * sizes[0].height() - 40,
              qPrintable(QStringLiteral("%1x%2").arg(sizes[1].width()).arg(sizes[1].height())));
+}
+
+// The right PIN once: the teacher's actions go on without it until 10 minutes pass without one, or until the
+// teacher's screens close.
+void TeacherGuardTest::pin_once_per_session()
+{
+    ScreenTestEnv env;
+    qint64 now = 0;
+    set_teacher_clock([&now] { return now; });
+    QVERIFY(save_teacher_pin_record(record_));
+    env.answer_pin(teacher_pin);
+    QVERIFY(teacher_allows(nullptr));
+    now += teacher_session_msecs - 1;  // each action starts the 10 minutes again
+    QVERIFY(teacher_allows(nullptr));
+    now += teacher_session_msecs - 1;
+    QVERIFY(teacher_allows(nullptr));
+    QCOMPARE(env.pin_questions.size(), 1);
+
+    now += teacher_session_msecs;  // idle: asked again
+    env.answer_pin(teacher_pin);
+    QVERIFY(teacher_allows(nullptr));
+    QCOMPARE(env.pin_questions.size(), 2);
+
+    // closing the progress screen ends it
+    store_records_setting(true);
+    auto *progress = open_screen<frmyousu>(ScreenName::progress);
+    QVERIFY(progress);
+    screens().close(ScreenName::progress);
+    env.answer_pin(std::nullopt);
+    QVERIFY(!teacher_allows(nullptr));
+    QCOMPARE(env.pin_questions.size(), 3);
+}
+
+// Four wrong tries are told as wrong; the fifth makes the teacher wait 30 s, during which no PIN is asked; each
+// further wrong try doubles the wait; the right PIN starts afresh.
+void TeacherGuardTest::wrong_tries_wait_longer_each_time()
+{
+    ScreenTestEnv env;
+    qint64 now = 0;
+    set_teacher_clock([&now] { return now; });
+    QVERIFY(save_teacher_pin_record(record_));
+    for (int k = 0; k < free_pin_tries; ++k) {
+        env.answer_pin(QStringLiteral("1357"));
+        env.answer(MessageAnswer::ok);
+        QVERIFY(!teacher_allows(nullptr));
+    }
+    QCOMPARE(env.boxes.constLast().text, QStringLiteral("暗証番号のまちがいが続きました。\r30秒たってから、もう一度入れてください。"));
+    now += 29'000;
+    env.answer(MessageAnswer::ok);
+    QVERIFY(!teacher_allows(nullptr));  // told to wait, not asked
+    QCOMPARE(env.pin_questions.size(), free_pin_tries);
+    QVERIFY(env.boxes.constLast().text.contains(QStringLiteral("1秒たってから")));
+    now += 1'000;
+    env.answer_pin(QStringLiteral("9753"));
+    env.answer(MessageAnswer::ok);
+    QVERIFY(!teacher_allows(nullptr));
+    QVERIFY(env.boxes.constLast().text.contains(QStringLiteral("60秒たってから")));
+    now += 60'000;
+    env.answer_pin(teacher_pin);
+    QVERIFY(teacher_allows(nullptr));
+    end_teacher_session();
+    env.answer_pin(QStringLiteral("1357"));
+    env.answer(MessageAnswer::ok);
+    QVERIFY(!teacher_allows(nullptr));
+    QCOMPARE(env.boxes.constLast().text, QStringLiteral("暗証番号が違います。\r何も変えていません。"));
+}
+
+// A setting that is not a PIN record cannot be matched: the teacher is told where it is and which line to delete,
+// and no PIN is asked.
+void TeacherGuardTest::a_damaged_setting_says_how_to_reset_it()
+{
+    ScreenTestEnv env;
+    QVERIFY(save_teacher_pin_record(QStringLiteral("pbkdf2-sha256:999999999999:zz:00")));
+    env.answer(MessageAnswer::ok);
+    QVERIFY(!teacher_allows(nullptr));
+    QVERIFY(env.pin_questions.isEmpty());
+    const QString told = env.boxes.constLast().text;
+    QVERIFY2(told.contains(QStringLiteral("pin_hash=")) && told.contains(QStringLiteral("pelmarapri.conf")),
+             qPrintable(told));
 }
 
 void TeacherGuardTest::dialog_answers_with_ok_and_cancel()
