@@ -219,7 +219,8 @@ PupilProgress pupil_progress(const QList<AnswerLine> &history, const QString &le
                      [](const DrillResult &a, const DrillResult &b) { return a.ended < b.ended; });
     progress.weak = weak.problems();
     // the newest drills' answers, for the teacher to open one of them
-    for (qsizetype i = std::max<qsizetype>(0, progress.drills.size() - recent_drill_count); i < progress.drills.size(); ++i)
+    const qsizetype newest = std::max<qsizetype>(0, progress.drills.size() - recent_drill_count);
+    for (qsizetype i = newest; i < progress.drills.size(); ++i)
         if (!progress.drills[i].id.isEmpty())
             progress.recent_answers.insert(progress.drills[i].id, {});
     if (!progress.recent_answers.isEmpty())
