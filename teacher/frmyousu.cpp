@@ -147,7 +147,6 @@ void frmyousu::fill_picker()
     for (const OverviewRow &row : std::as_const(overview_.rows))
         if (!row.learner.isEmpty() && !learners_.contains(row.learner))
             cbonamae->addItem(row.learner, row.learner);
-    // the learner in use comes up first, else the first listed learner, else everybody
     // every name whole: the picker's own measure can fall a few pixels short of a name with a full-width space
     int widest = 0;
     for (int i = 0; i < cbonamae->count(); ++i)
@@ -158,6 +157,7 @@ void frmyousu::fill_picker()
                        cbonamae->fontMetrics().height());
     cbonamae->setMinimumWidth(
         cbonamae->style()->sizeFromContents(QStyle::CT_ComboBox, &option, needed, cbonamae).width());
+    // the learner in use comes up first, else the first listed learner, else everybody
     const int in_use = learner_.is_everybody() ? -1 : cbonamae->findData(learner_.name());
     cbonamae->setCurrentIndex(in_use >= 0 ? in_use : cbonamae->count() > 1 ? 1 : 0);
     show_learner();
