@@ -47,6 +47,11 @@ QSize Screen::place_stage()
     return ::place_stage(stage_, client_size(this));
 }
 
+QRect Screen::stage_inside_frame(int border) const
+{
+    return inside_side_frame(stage_->geometry(), client_size(this).width(), border);
+}
+
 bool Screen::pause_open(int seconds)
 {
     const QPointer<Screen> self(this);

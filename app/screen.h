@@ -56,6 +56,8 @@ protected:
     // Puts the stage on the client area as it is now and returns its size: the room the controls are placed and
     // kept in, the client area's height.
     QSize place_stage();
+    // The stage clear of a frame `border` pixels wide along the client area's side edges, in the stage's pixels.
+    QRect stage_inside_frame(int border) const;
 
     // Runs each time the screen becomes the program's active window, after the opening handler has returned.
     virtual void activate_actions() {}

@@ -28,3 +28,10 @@ QSize place_stage(QWidget *stage, QSize client)
     stage->setGeometry(rect);
     return rect.size();
 }
+
+QRect inside_side_frame(QRect stage, int client_width, int border)
+{
+    const int left = std::max(0, border - stage.x());
+    const int right = std::min(stage.width(), client_width - stage.x() - border);
+    return {left, 0, std::max(0, right - left), stage.height()};
+}

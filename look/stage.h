@@ -23,3 +23,7 @@ QWidget *make_stage(QWidget *area);
 // Puts `stage` on the stage of a client area of `client` pixels and returns its size: the room the controls are
 // placed and kept in.
 QSize place_stage(QWidget *stage, QSize client);
+
+// The part of the stage, in its own pixels, clear of a frame `border` pixels wide that runs along both side edges of
+// a client area `client_width` wide: on a wide display the whole stage, on a narrow one (5:4) less.
+QRect inside_side_frame(QRect stage, int client_width, int border);

@@ -163,9 +163,9 @@ void frmren1::place_controls()
     size_font(lblkotae, lblkotae_design, scale_);
     // The hearts run along the client area's edges. On a 5:4 display the design reaches past the right ones: the
     // answer moves back in, and the button rows narrow as a whole, so that neither covers a heart.
-    const int border = scaled(scale_, heart_border);
-    const int left_hearts = std::max(0, border - stage()->x());
-    const int right_hearts = std::min(room.width(), client_size(this).width() - stage()->x() - border);
+    const QRect inside = stage_inside_frame(scaled(scale_, heart_border));
+    const int left_hearts = inside.left();
+    const int right_hearts = inside.left() + inside.width();
     keep_inside(lblkotae, QSize(right_hearts, room.height()));
     const double narrowed =
         std::min(1.0, (right_hearts - left_hearts) / (10.0 * cmd1_design.width * double(scale_)));

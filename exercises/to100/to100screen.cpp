@@ -137,9 +137,9 @@ void frm1nentasu2::place_controls()
     // The problem line is 7 units wide and keeps clear of the frame's sides, which run along the client area's
     // edges: on a display narrower than that (5:4, 4:3) it moves in as a whole, narrower and in smaller digits, so
     // "=" and the answer keep their order.
-    const double inset =
-        std::max(0.0, frame_clearance * double(layout_scale(h)) - stage()->x());
-    const double squeeze = std::min(1.0, (client.width() - 2 * inset) / (7 * u + 2 * margin));
+    const QRect inside = stage_inside_frame(scaled(layout_scale(h), frame_clearance));
+    const double inset = inside.left();
+    const double squeeze = std::min(1.0, inside.width() / (7 * u + 2 * margin));
     place_fractional(lblmon1, inset + squeeze * margin, u / 2, squeeze * 1.9 * u, 1.5 * u);
     place_fractional(lbltasu, inset + squeeze * (1.9 * u + margin), 0.7 * u, squeeze * 0.7 * u, 1.3 * u);
     place_fractional(lblmon2, inset + squeeze * (2.6 * u + margin), u / 2, squeeze * 1.9 * u, 1.5 * u);
@@ -190,10 +190,9 @@ void frm1nentasu2::show_picture(const QString &picture)
         area_->set_continuation({300, 500, 200});
     // The feedback line is centred on the stage, which is centred in the frame, and keeps clear of the frame's
     // border, which runs along the client area's edges.
-    const int border = to_pixels(double(frame_border) * scale);
-    const int outside = stage()->x();
+    const QRect inside = stage_inside_frame(to_pixels(double(frame_border) * scale));
     lblyattane->setGeometry(0, lblyattane->y(), client_.width(), lblyattane->height());
-    lblyattane_limits_ = {std::max(0, border - outside), client_.width() - 1 - std::max(0, border - outside)};
+    lblyattane_limits_ = {inside.left(), inside.left() + inside.width() - 1};
 }
 
 void frm1nentasu2::activate_actions()
