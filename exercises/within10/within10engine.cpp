@@ -4,6 +4,8 @@
 #include "kit/randomsource.h"
 #include "look/layout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::array<qint16, Within10Engine::label_count> start_directions{1, 2, 0, 1, 3, 3, 0, 1, 3, 2};
@@ -121,6 +123,11 @@ std::size_t Within10Engine::index(int i)
     return static_cast<std::size_t>(i);
 }
 
+int gradient_blue(int y, int client_height)
+{
+    return 255 - static_cast<int>(static_cast<qint64>(255) * y / std::max(1, client_height));
+}
+
 std::vector<GradientBand> gradient_bands(int client_width, int client_height)
 {
     const int band = client_height / 16;
@@ -128,8 +135,7 @@ std::vector<GradientBand> gradient_bands(int client_width, int client_height)
         return {{QRect(QPoint(-1, -1), QPoint(client_width, client_height)), 255}};
     std::vector<GradientBand> bands;
     for (int y = 0; y <= client_height; y += band) {
-        const int blue = 255 - static_cast<int>(static_cast<qint64>(255) * y / client_height);
-        bands.push_back({QRect(QPoint(-1, y - 1), QPoint(client_width, y + band)), blue});
+        bands.push_back({QRect(QPoint(-1, y - 1), QPoint(client_width, y + band)), gradient_blue(y, client_height)});
     }
     return bands;
 }

@@ -91,4 +91,6 @@ struct GradientBand
 // Bands of H div 16 pixels from cyan at the top towards green at the bottom, each overlapping the next.
 // A client area under 16 pixels high, where the bands would have no height, gets one band over all of it.
 std::vector<GradientBand> gradient_bands(int client_width, int client_height);
+// The blue part of the gradient at height y of the client area, as its bands start (a text's rim judges against it).
+int gradient_blue(int y, int client_height);
 

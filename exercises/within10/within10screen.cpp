@@ -140,7 +140,7 @@ void frm1nentasu::place_controls()
     place_fractional(lblmon2, 6 * b + 2.5 * a, b, 1.5 * a, 1.5 * a);
     place_fractional(lblten, 10 * b + 4 * a, 2 * b + 1.5 * a, 2 * a, 1.5 * a);
     const int points_middle = lblten->y() + lblten->height() / 2;
-    static_cast<OutlinedLabel *>(lblten)->set_background(QColor(0, 0xFF, 255 - 255 * points_middle / std::max(1, h)));
+    static_cast<OutlinedLabel *>(lblten)->set_background(QColor(0, 0xFF, gradient_blue(points_middle, h)));
     place_fractional(lblten2, 10 * b + 4 * a, 2 * b + 3 * a, 2 * a, 4 * b);
     place_fractional(pic1, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
     place_fractional(lblyattane, b, 2 * b + 1.5 * a, 5 * a - 2 * b, 3 * a);
